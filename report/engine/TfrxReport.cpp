@@ -1,0 +1,4 @@
+#include "report/engine/TfrxReport.h"
+
+TfrxReport::TfrxReport(QObject* owner) : QObject(owner) {}
+TfrxReport::~TfrxReport() = default;

@@ -1,0 +1,14 @@
+#pragma once
+// The engine's report component. It grows with the engine; report documents
+// derive from it.
+#include <QObject>
+#include <QString>
+
+class TfrxReport : public QObject {
+    Q_OBJECT
+public:
+    explicit TfrxReport(QObject* owner);
+    ~TfrxReport() override;
+
+    QString ScriptLanguage;
+};
