@@ -4,11 +4,16 @@
 #include <QObject>
 #include <QString>
 
+class QIODevice;
+
 class TfrxReport : public QObject {
     Q_OBJECT
 public:
     explicit TfrxReport(QObject* owner);
     ~TfrxReport() override;
+
+    // Writes the template (with child objects, without default values).
+    virtual void SaveToStream(QIODevice& stream) const;
 
     QString ScriptLanguage;
 };
