@@ -1,0 +1,73 @@
+#include "platform/websocket/Connection.h"
+
+#include "platform/websocket/ProtocolLog.h"
+
+#include <QUuid>
+
+namespace jx::websocket {
+
+Connection::Connection(Protocol protocol, Endpoint endpoint, ProtocolLog* log, ConnectionEvents* events)
+    : guid_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      protocol_(protocol),
+      endpoint_(std::move(endpoint)),
+      log_(log),
+      events_(events) {}
+
+QString Connection::protocolName() const {
+    switch (protocol_) {
+    case Protocol::WebSocket: return QStringLiteral("RFC6455");
+    case Protocol::Hixie76: return QStringLiteral("Hixie76");
+    case Protocol::ServerSentEvents: return QStringLiteral("ServerSentEvents");
+    }
+    return {};
+}
+
+void Connection::WriteData(const QString& text) {
+    if (!connected_) {
+        logLine(QStringLiteral("write dropped, connection closed"));
+        return;
+    }
+    if (log_) log_->writeText(guid_, QStringLiteral("out"), text);
+    sendText(text);
+}
+
+void Connection::Close() {
+    if (!connected_) return;
+    logLine(QStringLiteral("close requested"));
+    closeTransport();
+}
+
+void Connection::shutdown() {
+    if (!connected_) return;
+    connected_ = false;
+    events_ = nullptr;
+    detachTransport();
+    closeTransport();
+    logLine(QStringLiteral("closed by server stop"));
+}
+
+void Connection::receivedText(const QString& text) {
+    if (!connected_ || !events_) return;
+    if (log_) log_->writeText(guid_, QStringLiteral("in"), text);
+    events_->connectionMessage(shared_from_this(), text);
+}
+
+void Connection::failed(const QString& error) {
+    if (events_)
+        events_->connectionError(shared_from_this(), error);
+    else
+        logLine(QStringLiteral("error: ") + error);
+}
+
+void Connection::closed() {
+    if (!connected_) return;
+    connected_ = false;
+    logLine(QStringLiteral("disconnected"));
+    if (auto* events = std::exchange(events_, nullptr)) events->connectionClosed(shared_from_this());
+}
+
+void Connection::logLine(const QString& line) const {
+    if (log_) log_->write(guid_, line);
+}
+
+} // namespace jx::websocket

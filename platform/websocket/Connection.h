@@ -1,0 +1,84 @@
+#pragma once
+// One client of the server, whatever protocol it speaks. Handlers receive it
+// with each event and reply through WriteData. The object stays valid while
+// any handler holds it; once the peer has gone, writes do nothing.
+#include "platform/websocket/ProtocolLog.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace jx::websocket {
+
+class Connection;
+
+// What a connection reports to its server.
+class ConnectionEvents {
+public:
+    virtual ~ConnectionEvents() = default;
+    virtual void connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) = 0;
+    virtual void connectionError(const std::shared_ptr<Connection>& connection, const QString& error) = 0;
+    virtual void connectionClosed(const std::shared_ptr<Connection>& connection) = 0;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    enum class Protocol { WebSocket, Hixie76, ServerSentEvents };
+
+    struct Endpoint {
+        QHostAddress peerAddress;
+        quint16 peerPort = 0;
+        quint16 localPort = 0;
+        QString path;  // resource the client asked for
+    };
+
+    virtual ~Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Unique id of the connection, also the id a server-sent-events page posts with.
+    const QString& Guid() const { return guid_; }
+    Protocol protocol() const { return protocol_; }
+    QString protocolName() const;
+    const Endpoint& endpoint() const { return endpoint_; }
+    bool isConnected() const { return connected_; }
+
+    // Sends one text message (a data event on event streams).
+    void WriteData(const QString& text);
+    // Closes the connection; its disconnect event follows.
+    void Close();
+
+    // Used by the server only.
+    // Starts reading from the peer, once the server has registered the connection.
+    virtual void start() = 0;
+    virtual void heartbeat() = 0;
+    // Closes without further events (server stop).
+    void shutdown();
+    // A line of the protocol log about this connection.
+    void logLine(const QString& line) const;
+
+protected:
+    Connection(Protocol protocol, Endpoint endpoint, ProtocolLog* log, ConnectionEvents* events);
+
+    virtual void sendText(const QString& text) = 0;
+    virtual void closeTransport() = 0;
+    // Stops reporting socket signals; used before a silent close.
+    virtual void detachTransport() = 0;
+
+    // Called by the transports.
+    void receivedText(const QString& text);
+    void failed(const QString& error);
+    void closed();
+    ProtocolLog* log() const { return log_; }
+
+private:
+    const QString guid_;
+    const Protocol protocol_;
+    const Endpoint endpoint_;
+    QPointer<ProtocolLog> log_;
+    ConnectionEvents* events_;  // the server; cleared by shutdown()
+    bool connected_ = true;
+};
+
+} // namespace jx::websocket

@@ -1,0 +1,30 @@
+#include "platform/websocket/EventStreamConnection.h"
+
+#include "platform/websocket/EventStream.h"
+
+namespace jx::websocket {
+
+std::shared_ptr<EventStreamConnection> EventStreamConnection::create(QTcpSocket* socket, QString path,
+                                                                     int retrySeconds, ProtocolLog* log,
+                                                                     ConnectionEvents* events) {
+    return std::make_shared<EventStreamConnection>(socket, std::move(path), retrySeconds, log, events);
+}
+
+EventStreamConnection::EventStreamConnection(QTcpSocket* socket, QString path, int retrySeconds, ProtocolLog* log,
+                                             ConnectionEvents* events)
+    : TcpConnection(Protocol::ServerSentEvents, socket, std::move(path), log, events), retrySeconds_(retrySeconds) {}
+
+void EventStreamConnection::start() {
+    write(sse::streamStart(Guid(), retrySeconds_));
+    TcpConnection::start();
+}
+
+void EventStreamConnection::sendText(const QString& text) { write(sse::messageEvent(text)); }
+
+void EventStreamConnection::heartbeat() {
+    if (!isConnected()) return;
+    logLine(QStringLiteral("keep-alive"));
+    write(sse::keepAlive());
+}
+
+} // namespace jx::websocket

@@ -1,0 +1,34 @@
+#pragma once
+// A page on the server-sent-events fallback: replies go out as data events
+// on its open stream; its messages arrive as separate HTTP posts that name
+// this connection's Guid.
+#include "platform/websocket/TcpConnection.h"
+
+namespace jx::websocket {
+
+class EventStreamConnection final : public TcpConnection {
+public:
+    static std::shared_ptr<EventStreamConnection> create(QTcpSocket* socket, QString path, int retrySeconds,
+                                                         ProtocolLog* log, ConnectionEvents* events);
+    EventStreamConnection(QTcpSocket* socket, QString path, int retrySeconds, ProtocolLog* log,
+                          ConnectionEvents* events);
+
+    // Writes the stream's head, the reconnection delay and the connection id.
+    void start() override;
+
+    // A text the page posted for this connection.
+    void deliverPosted(const QString& text) { receivedText(text); }
+    void heartbeat() override;
+
+protected:
+    void sendText(const QString& text) override;
+    // The page never writes on the stream itself; a browser closing the
+    // stream is the normal end of it.
+    void received(const QByteArray&) override {}
+    bool dropIsError() const override { return false; }
+
+private:
+    int retrySeconds_;
+};
+
+} // namespace jx::websocket

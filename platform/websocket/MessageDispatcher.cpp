@@ -1,0 +1,51 @@
+#include "platform/websocket/MessageDispatcher.h"
+
+#include "platform/core/Exception.h"
+#include "platform/websocket/Connection.h"
+
+#include <QMetaObject>
+
+namespace jx::websocket {
+
+MessageDispatcher::MessageDispatcher(QObject* parent) : QObject(parent) {}
+
+MessageDispatcher::~MessageDispatcher() { *alive_ = false; }
+
+void MessageDispatcher::post(std::shared_ptr<Connection> connection, QString text) {
+    queue_.push_back({std::move(connection), std::move(text)});
+    if (!delivering_) schedule();
+}
+
+void MessageDispatcher::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // Never from inside the socket's own signal: the handler may open a
+    // modal loop, and the socket must be free to go on reading meanwhile.
+    QMetaObject::invokeMethod(this, &MessageDispatcher::deliverNext, Qt::QueuedConnection);
+}
+
+void MessageDispatcher::deliverNext() {
+    scheduled_ = false;
+    if (delivering_ || queue_.empty()) return;
+    Pending next = std::move(queue_.front());
+    queue_.pop_front();
+
+    delivering_ = true;
+    const auto alive = alive_;
+    const Handler handler = handler_;  // the dispatcher may go while it runs
+    QString failure;
+    try {
+        if (handler) handler(*next.connection, next.text);
+    } catch (const std::exception& e) {
+        failure = messageOf(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error in the message handler");
+    }
+    if (!*alive) return;
+    delivering_ = false;
+
+    if (!failure.isEmpty() && failureHandler_) failureHandler_(*next.connection, failure);
+    if (!queue_.empty()) schedule();
+}
+
+} // namespace jx::websocket

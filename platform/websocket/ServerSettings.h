@@ -1,0 +1,61 @@
+#pragma once
+// Settings of the local WebSocket server. The defaults are the ones the
+// print service runs with; tests shorten the intervals and use free ports.
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace jx::websocket {
+
+// One listening port on 127.0.0.1. The server never listens on any other
+// address: every page that talks to it runs on this workstation.
+struct Binding {
+    quint16 port = 0;  // 0 takes a free port (see WebSocketServer::listeningPorts)
+    // A port below 1024 that the system refuses to an unprivileged process
+    // (for instance 843 for Flash clients on Linux) is then skipped with an
+    // exception event instead of failing the whole start.
+    bool skipWhenDenied = false;
+};
+
+struct ServerSettings {
+    static constexpr quint16 kDefaultPort = 8881;
+    static constexpr quint16 kFlashPolicyPort = 843;
+
+    // Pings every RFC 6455 connection (and a comment line on event streams)
+    // at this interval; a peer that does not answer is never dropped.
+    int heartbeatIntervalMs = 300 * 1000;
+
+    // Flash socket policy: who may connect and to which ports.
+    QString flashDomain = QStringLiteral("*");
+    QString flashPorts = QStringLiteral("*");
+
+    // Server-sent events fallback; the reconnection delay sent to clients.
+    bool serverSentEvents = true;
+    int sseRetrySeconds = 3;
+
+    // The built-in page and script file served over plain HTTP.
+    bool htmlFiles = true;
+    bool javascriptFiles = true;
+
+    // The protocol log. A relative name is taken from the current folder
+    // when the server starts.
+    bool logEnabled = true;
+    QString logFileName = QStringLiteral("jxlog/websocket.log");
+
+    // A peer has this long to finish its handshake or HTTP request.
+    int handshakeTimeoutMs = 10 * 1000;
+    // Limits that keep a peer from making the server buffer without end.
+    qsizetype maxHeaderBytes = 64 * 1024;
+    qint64 maxMessageBytes = 64 * 1024 * 1024;
+
+    // Pending connections the system queues before the server accepts them.
+    int listenBacklog = 1024;
+};
+
+// The two bindings of the print service: the configured port and the Flash
+// policy port.
+inline QList<Binding> defaultBindings(quint16 port = ServerSettings::kDefaultPort) {
+    return {Binding{port, false}, Binding{ServerSettings::kFlashPolicyPort, true}};
+}
+
+} // namespace jx::websocket

@@ -1,0 +1,58 @@
+#include "platform/websocket/TcpConnection.h"
+
+#include "platform/websocket/SocketErrorText.h"
+
+#include <QTcpSocket>
+
+namespace jx::websocket {
+
+TcpConnection::TcpConnection(Protocol protocol, QTcpSocket* socket, QString path, ProtocolLog* log,
+                             ConnectionEvents* events)
+    : Connection(protocol, Endpoint{socket->peerAddress(), socket->peerPort(), socket->localPort(), std::move(path)},
+                 log, events),
+      socket_(socket) {}
+
+TcpConnection::~TcpConnection() = default;
+
+void TcpConnection::start() {
+    const std::weak_ptr<Connection> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<TcpConnection>(weak.lock()); };
+    QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [self] {
+        if (auto connection = self()) connection->received(connection->socket_->readAll());
+    });
+    QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_, [self](QAbstractSocket::SocketError error) {
+        auto connection = self();
+        if (!connection) return;
+        if (error == QAbstractSocket::RemoteHostClosedError &&
+            (connection->closingHandshakeSeen_ || !connection->dropIsError()))
+            return;
+        connection->failed(socketErrorText(error, connection->socket_->errorString()));
+    });
+    QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [self] {
+        auto connection = self();
+        if (!connection) return;
+        connection->socket_->deleteLater();
+        connection->closed();
+    });
+    // Bytes that came with the handshake.
+    if (socket_->bytesAvailable() > 0) received(socket_->readAll());
+}
+
+void TcpConnection::write(const QByteArray& data) {
+    if (socket_) socket_->write(data);
+}
+
+void TcpConnection::disconnectSocket() {
+    if (socket_) socket_->disconnectFromHost();
+}
+
+void TcpConnection::detachTransport() {
+    if (!socket_) return;
+    QObject::disconnect(socket_, nullptr, socket_, nullptr);
+    if (socket_->state() == QAbstractSocket::UnconnectedState)
+        socket_->deleteLater();
+    else
+        QObject::connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
+}
+
+} // namespace jx::websocket

@@ -1,0 +1,35 @@
+#pragma once
+// Base of the connections that run their own protocol on a plain TCP
+// socket (draft-76 WebSocket, server-sent events).
+#include "platform/websocket/Connection.h"
+
+class QTcpSocket;
+
+namespace jx::websocket {
+
+class TcpConnection : public Connection {
+public:
+    ~TcpConnection() override;
+    // Wires the socket's signals and takes the bytes that came with the handshake.
+    void start() override;
+
+protected:
+    TcpConnection(Protocol protocol, QTcpSocket* socket, QString path, ProtocolLog* log, ConnectionEvents* events);
+
+    // Bytes that arrived after the handshake.
+    virtual void received(const QByteArray& data) = 0;
+    // Whether the peer dropping the connection counts as an error.
+    virtual bool dropIsError() const = 0;
+
+    void write(const QByteArray& data);
+    void disconnectSocket();
+    void closeTransport() override { disconnectSocket(); }
+    void detachTransport() override;
+
+    bool closingHandshakeSeen_ = false;
+
+private:
+    QPointer<QTcpSocket> socket_;
+};
+
+} // namespace jx::websocket
