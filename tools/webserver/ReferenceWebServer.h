@@ -3,6 +3,7 @@
 // documents call, backed by SQLite, for tests, benchmarks and the demo.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,22 @@ public:
     std::optional<std::string> templateText(const std::string& rptid) const;
     void setPrintedCount(const std::string& billno, const std::string& rptid, int count);
     std::vector<PrintRecord> printRecords() const;
+    int printedCount(const std::string& billno, const std::string& rptid) const;  // 0 when none
+    // Stores every <rptid>.txt of the folder as a template; answers how many were stored.
+    int loadTemplates(const std::filesystem::path& folder);
+
+    // Called on a server thread for every request, after it has been recorded.
+    void setRequestObserver(std::function<void(const ReceivedRequest&)> observer);
+    // Id and caption of the data set that db.openDatasetfromSQL answers. Empty (the
+    // default): the table the first result column comes from, else "data".
+    void setSqlDatasetName(std::string name);
+
+    // Runs an SQL script into a new SQLite file (an existing file is replaced).
+    static void buildDatabase(const std::filesystem::path& sqlScript, const std::filesystem::path& databaseFile);
+    // Options for the sample data of an examples folder: builds workDir/sample.sqlite from
+    // examples/webserver/sample.sql, keeps the state in workDir and serves
+    // examples/webserver/pictures.
+    static Options exampleOptions(const std::filesystem::path& examplesDir, const std::filesystem::path& workDir);
 
 private:
     struct Impl;
