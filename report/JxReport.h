@@ -1,0 +1,100 @@
+#pragma once
+// The report document: one per print, preview or design request. Filled from
+// the print request through DataJSON, it talks to the web server for its
+// template and saves the designer's template back there.
+#include "report/engine/TfrxReport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+class QIODevice;
+class TQVXMLDataSets;
+
+namespace jx::exchange {
+struct HttpRequest;
+}
+
+class TJxReport : public TfrxReport {
+    Q_OBJECT
+public:
+    // The owner is required. Hooks the global designer component's save event,
+    // so one must exist. Both failures throw jx::Exception.
+    explicit TJxReport(QObject* owner);
+    ~TJxReport() override;
+
+    const nlohmann::ordered_json& JSON() const { return FJSON; }
+    void setJSON(const nlohmann::ordered_json& json) { FJSON = json; }
+
+    QString langid() const { return QStringLiteral("CHN"); }
+    void setLangid(const QString&) {}
+
+    const QByteArray& SchemaStr() const { return FSchemaStr; }
+    void setSchemaStr(const QByteArray& text) { FSchemaStr = text; }
+
+    // The data-set XML last given to the collection; writing parses it there.
+    QString DataXML() const;
+    void setDataXML(const QString& xml);
+
+    // The request text as last set. Writing a non-empty text does the whole
+    // set-up: server address, page parameters, the template fetch when the
+    // request carries no template, the data sets. Failures throw; the steps
+    // before the failing one have taken effect.
+    const QString& DataJSON() const { return FDataJSON; }
+    void setDataJSON(const QString& text);
+
+    TQVXMLDataSets& QVXMLDataSets() const { return *FQVXMLDataSets; }
+    // Takes the collection over (never null) and points it at this document.
+    void setQVXMLDataSets(std::unique_ptr<TQVXMLDataSets> dataSets);
+
+    const QString& ServicePath() const { return fServicePath; }
+    void setServicePath(const QString& path) { fServicePath = path; }
+    const QString& ImagePath() const { return fImagePath; }
+    void setImagePath(const QString& path) { fImagePath = path; }
+    const QString& SetImagePath() const { return fSetImagePath; }
+    void setSetImagePath(const QString& path) { fSetImagePath = path; }
+
+    // POSTs content (UTF-8) to retX as given. With isRoot the reply goes
+    // through the envelope and the result is its root text; otherwise the
+    // whole reply. Failures are logged at level Error and thrown.
+    QString Send(const QString& retX, const QString& content, bool isRoot);
+
+    // POSTs an empty body to retX + content URL-encoded and writes the reply's
+    // bytes into m. Never follows redirects. Shows and logs its own failures;
+    // true when a success reply has arrived.
+    bool SendStream(const QString& retX, const QString& content, QIODevice& m);
+
+    // Appends the request's own headers (serviceParameters/headers) to the
+    // request's header lines. Throws on a missing or malformed member.
+    void setRequestHeader(jx::exchange::HttpRequest& request) const;
+
+protected:
+    // The server half of saving: puts the packed template text into entity
+    // (after format and ver are gone), posts the request to print.newSchema or
+    // print.modifySchema and tells the user the outcome. True when saved.
+    bool postSchema(const QByteArray& packedText);
+
+private:
+    // The designer component's save event.
+    bool SaveSchema(TfrxReport* report, bool saveAs);
+    static QString ParseReply(const QString& reply);
+
+    QString formServiceUrl(const char* service) const;
+    void getSchema();
+    void reportSaveFailure(const QString& message) const;
+
+    QByteArray FSchemaStr;
+    std::unique_ptr<TQVXMLDataSets> FQVXMLDataSets;
+    nlohmann::ordered_json FJSON = nlohmann::ordered_json::object();
+    QString FDataJSON;
+    QString FHost;
+    QString FContextPath;
+    QString sParam;
+    QString fServicePath;
+    QString fOnlyID;
+    QString fSetImagePath;
+    QString fRPTID;
+    QString fRuleID;
+    QString fImagePath;
+};

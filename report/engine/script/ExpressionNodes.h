@@ -1,0 +1,256 @@
+#pragma once
+// Expression nodes.
+#include "report/engine/script/Aggregate.h"
+#include "report/engine/script/Ast.h"
+#include "report/engine/script/Builtins.h"
+#include "report/engine/script/FunctionDeclaration.h"
+#include "report/engine/script/Operators.h"
+#include "report/engine/script/ScriptHost.h"
+
+#include <QPointer>
+
+namespace jx::script {
+
+struct Routine;
+
+class ConstantNode final : public ExprNode {
+public:
+    ConstantNode(const Source* s, int pos, Value value) : ExprNode(s, pos), value_(std::move(value)) {}
+    Value eval(Frame&) const override { return value_; }
+    const Value* constant() const override { return &value_; }
+
+private:
+    Value value_;
+};
+
+class LocalNode final : public ExprNode {
+public:
+    LocalNode(const Source* s, int pos, int slot, VarType type) : ExprNode(s, pos), slot_(slot), type_(type) {}
+    Value eval(Frame& f) const override { return f.locals[slot_]; }
+    bool isAssignable() const override { return true; }
+    void assign(Frame& f, const Value& value) const override;
+    int slot() const { return slot_; }
+
+private:
+    int slot_;
+    VarType type_;
+};
+
+class GlobalNode final : public ExprNode {
+public:
+    GlobalNode(const Source* s, int pos, int slot, VarType type, bool isConstant)
+        : ExprNode(s, pos), slot_(slot), type_(type), isConstant_(isConstant) {}
+    Value eval(Frame& f) const override { return f.globals[slot_]; }
+    bool isAssignable() const override { return !isConstant_; }
+    void assign(Frame& f, const Value& value) const override;
+
+private:
+    int slot_;
+    VarType type_;
+    bool isConstant_;
+};
+
+// <DataSet."Field"> or DataSet."Field".
+class FieldNode final : public ExprNode {
+public:
+    FieldNode(const Source* s, int pos, QString dataSet, QString field)
+        : ExprNode(s, pos), dataSet_(std::move(dataSet)), field_(std::move(field)) {}
+    Value eval(Frame& f) const override {
+        if (generation_ != f.rt->generation) bind(*f.rt);
+        try {
+            return f.rt->host->fieldValue(slot_);
+        } catch (...) {
+            rethrowHere();
+        }
+    }
+
+private:
+    void bind(Runtime& rt) const;
+    QString dataSet_, field_;
+    mutable int slot_ = -1;
+    mutable quint64 generation_ = 0;
+};
+
+// A report variable: <Name>, or a bare name that the report knows.
+class HostVariableNode final : public ExprNode {
+public:
+    HostVariableNode(const Source* s, int pos, QString name) : ExprNode(s, pos), name_(std::move(name)) {}
+    Value eval(Frame& f) const override;
+    bool isAssignable() const override { return true; }
+    void assign(Frame& f, const Value& value) const override;
+
+private:
+    void bind(Runtime& rt) const;
+    QString name_;
+    mutable int slot_ = -1;
+    mutable quint64 generation_ = 0;
+};
+
+class SystemVariableNode final : public ExprNode {
+public:
+    SystemVariableNode(const Source* s, int pos, SystemVariable variable) : ExprNode(s, pos), variable_(variable) {}
+    Value eval(Frame& f) const override;
+
+private:
+    SystemVariable variable_;
+};
+
+// A report object by name (Memo1).
+class ObjectNode final : public ExprNode {
+public:
+    ObjectNode(const Source* s, int pos, QString name) : ExprNode(s, pos), name_(std::move(name)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    QString name_;
+    mutable QPointer<QObject> object_;
+    mutable quint64 generation_ = 0;
+};
+
+// object.Property
+class PropertyNode final : public ExprNode {
+public:
+    PropertyNode(const Source* s, int pos, ExprPtr object, QString name)
+        : ExprNode(s, pos), object_(std::move(object)), name_(std::move(name)) {}
+    Value eval(Frame& f) const override;
+    bool isAssignable() const override { return true; }
+    void assign(Frame& f, const Value& value) const override;
+    ExprPtr releaseObject() { return std::move(object_); }
+    const QString& name() const { return name_; }
+
+private:
+    QObject* target(Frame& f) const;
+    ExprPtr object_;
+    QString name_;
+};
+
+// object.Method(args)
+class MethodCallNode final : public ExprNode {
+public:
+    MethodCallNode(const Source* s, int pos, ExprPtr object, QString name, std::vector<ExprPtr> args)
+        : ExprNode(s, pos), object_(std::move(object)), name_(std::move(name)), args_(std::move(args)) {}
+    Value eval(Frame& f) const override;
+    bool isCall() const override { return true; }
+
+private:
+    ExprPtr object_;
+    QString name_;
+    std::vector<ExprPtr> args_;
+};
+
+class NegateNode final : public ExprNode {
+public:
+    NegateNode(const Source* s, int pos, ExprPtr operand) : ExprNode(s, pos), operand_(std::move(operand)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    ExprPtr operand_;
+};
+
+class NotNode final : public ExprNode {
+public:
+    NotNode(const Source* s, int pos, ExprPtr operand) : ExprNode(s, pos), operand_(std::move(operand)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    ExprPtr operand_;
+};
+
+class BinaryNode final : public ExprNode {
+public:
+    BinaryNode(const Source* s, int pos, BinaryOp op, ExprPtr left, ExprPtr right)
+        : ExprNode(s, pos), op_(op), left_(std::move(left)), right_(std::move(right)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    BinaryOp op_;
+    ExprPtr left_, right_;
+};
+
+// and / or: the right side is skipped once a Boolean left side decides.
+class ShortCircuitNode final : public ExprNode {
+public:
+    ShortCircuitNode(const Source* s, int pos, bool isAnd, ExprPtr left, ExprPtr right)
+        : ExprNode(s, pos), isAnd_(isAnd), left_(std::move(left)), right_(std::move(right)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    bool isAnd_;
+    ExprPtr left_, right_;
+};
+
+class BuiltinCallNode final : public ExprNode {
+public:
+    BuiltinCallNode(const Source* s, int pos, const Builtin* fn, std::vector<ExprPtr> args)
+        : ExprNode(s, pos), fn_(fn), args_(std::move(args)) {}
+    Value eval(Frame& f) const override;
+    bool isCall() const override { return true; }
+
+private:
+    const Builtin* fn_;
+    std::vector<ExprPtr> args_;
+};
+
+// IIF(condition, whenTrue, whenFalse): only the chosen branch is evaluated.
+class IifNode final : public ExprNode {
+public:
+    IifNode(const Source* s, int pos, ExprPtr condition, ExprPtr whenTrue, ExprPtr whenFalse)
+        : ExprNode(s, pos), condition_(std::move(condition)), whenTrue_(std::move(whenTrue)),
+          whenFalse_(std::move(whenFalse)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    ExprPtr condition_, whenTrue_, whenFalse_;
+};
+
+class ScriptCallNode final : public ExprNode {
+public:
+    ScriptCallNode(const Source* s, int pos, const Routine* routine, std::vector<ExprPtr> args)
+        : ExprNode(s, pos), routine_(routine), args_(std::move(args)) {}
+    Value eval(Frame& f) const override;
+    bool isCall() const override { return true; }
+
+    // Runs a routine with argument values already computed (event handlers).
+    static Value invoke(Runtime& rt, Value* globals, const Routine& routine, std::vector<Value>& args);
+
+private:
+    const Routine* routine_;
+    std::vector<ExprPtr> args_;
+};
+
+class UserCallNode final : public ExprNode {
+public:
+    UserCallNode(const Source* s, int pos, std::shared_ptr<const FunctionDeclaration> declaration,
+                 std::vector<ExprPtr> args)
+        : ExprNode(s, pos), declaration_(std::move(declaration)), args_(std::move(args)) {}
+    Value eval(Frame& f) const override;
+    bool isCall() const override { return true; }
+
+private:
+    std::shared_ptr<const FunctionDeclaration> declaration_;
+    std::vector<ExprPtr> args_;
+};
+
+class AggregateNode final : public ExprNode {
+public:
+    AggregateNode(const Source* s, int pos, std::shared_ptr<const Aggregate> aggregate)
+        : ExprNode(s, pos), aggregate_(std::move(aggregate)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    std::shared_ptr<const Aggregate> aggregate_;
+};
+
+// Integer(x), String(x), TfrxMemoView(Sender)...
+class CastNode final : public ExprNode {
+public:
+    CastNode(const Source* s, int pos, VarType type, ExprPtr operand)
+        : ExprNode(s, pos), type_(type), operand_(std::move(operand)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    VarType type_;
+    ExprPtr operand_;
+};
+
+} // namespace jx::script

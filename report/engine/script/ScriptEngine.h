@@ -1,0 +1,80 @@
+#pragma once
+// The "PascalScript" interpreter of a report: compiles the report's script
+// and the expressions of its memos, conditions, filters and server SQL, and
+// runs them against the report through a ScriptHost.
+//
+// Language notes:
+// - Identifiers and keywords are case-insensitive; Pascal precedence (so
+//   comparisons joined by 'and' need parentheses).
+// - '/' always gives a double; 'div' and 'mod' work on integers. Dividing by
+//   zero, with any of the three, fails with "Division by zero".
+// - Integers are 64-bit and turn into doubles when a result overflows.
+//   Doubles become integers by rounding half to even, as Round does.
+// - Text joined with null gives the text; other arithmetic on null gives null.
+//   Null equals only null and sorts before every other value.
+// - Text meeting a number in arithmetic or comparison is read as a number;
+//   text that is none fails. Text compares with text case-sensitively.
+// - 'and' and 'or' skip their right side once a Boolean left side decides;
+//   IIF evaluates only the branch it returns.
+// - Aggregates (SUM, COUNT, AVG, MIN, MAX) belong to report expressions, not
+//   to the script.
+// - Failures are ScriptError (a jx::Exception) with the place: line:column in
+//   the script, the character position in an expression.
+#include "report/engine/script/Expression.h"
+#include "report/engine/script/FunctionDeclaration.h"
+#include "report/engine/script/ScriptHost.h"
+#include "report/engine/script/Value.h"
+
+#include <QHash>
+#include <QVector>
+#include <memory>
+
+namespace jx::script {
+
+class Program;
+
+class ScriptEngine {
+public:
+    explicit ScriptEngine(ScriptHost* host = nullptr);
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    void setHost(ScriptHost* host);
+    ScriptHost* host() const { return runtime_.host; }
+
+    // A function for scripts, answered by ScriptHost::callUserFunction; a later
+    // declaration of the same name replaces the earlier one.
+    const FunctionDeclaration& addFunction(const QString& declaration);
+    const FunctionDeclaration* findFunction(const QString& name) const;
+
+    // Compiles the report's script and sets its global variables to their
+    // initial values. On failure the engine is left without a script.
+    void compile(const QString& script);
+    // Runs the main begin..end block of the script.
+    void runMain();
+    bool hasRoutine(const QString& name) const;
+    // Calls a procedure or function of the script, e.g. an event handler with
+    // its Sender. Arguments may be fewer when the rest have defaults.
+    Value call(const QString& name, const QVector<Value>& args = {});
+    Value globalValue(const QString& name) const;
+
+    // A fresh compiled expression (aggregates in it are its own).
+    std::shared_ptr<const Expression> compileExpression(const QString& text);
+    Value evaluate(const Expression& expression);
+    // Compiled on first use and kept for the same text.
+    Value evaluate(const QString& text);
+
+    // Data sets, variables or objects of the host have changed: field,
+    // variable and object references resolve again on their next use.
+    void rebind() { ++runtime_.generation; }
+    void clearExpressionCache() { cache_.clear(); }
+
+private:
+    Runtime runtime_;
+    std::shared_ptr<Program> program_;
+    QHash<QString, std::shared_ptr<const FunctionDeclaration>> functions_;
+    QHash<QString, std::shared_ptr<const Expression>> cache_;
+};
+
+} // namespace jx::script

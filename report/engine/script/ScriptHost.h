@@ -1,0 +1,67 @@
+#pragma once
+// What scripts and expressions reach of the report that runs them. The report
+// implements it; every lookup is by name without regard to case.
+#include "report/engine/script/Value.h"
+
+#include <QDateTime>
+#include <QVector>
+#include <memory>
+
+class QObject;
+
+namespace jx::script {
+
+class Aggregate;
+
+enum class SystemVariable : quint8 {
+    Page,       // Page: number of the current page
+    PageNumber, // Page#: page number as printed
+    TotalPages, // TotalPages#, TotalPages
+    Line,       // Line: line number of the current band within its group
+    LineNumber, // Line#: line number through the band's whole run
+};
+
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    // Data fields by data-set user name and field name. A slot stays valid
+    // until the host calls ScriptEngine::rebind(); -1: no such field.
+    virtual int fieldSlot(const QString& dataSet, const QString& field);
+    virtual Value fieldValue(int slot);
+
+    // Report variables, by slot like fields.
+    virtual int variableSlot(const QString& name);
+    virtual Value variableValue(int slot);
+    virtual void setVariableValue(int slot, const Value& value);
+
+    virtual Value systemVariable(SystemVariable variable);
+
+    // A function declared with ScriptEngine::addFunction is called: its name as
+    // declared and the arguments in order (the callee may change them).
+    virtual Value callUserFunction(const QString& name, QVector<Value>& args);
+
+    // Current value of an aggregate; the host accumulates aggregate.argument()
+    // (see AggregateAccumulator) as the aggregate's band is output.
+    virtual Value aggregateValue(const Aggregate& aggregate);
+    // Each aggregate of an expression when that expression has been compiled.
+    virtual void aggregateCompiled(const std::shared_ptr<const Aggregate>& aggregate);
+
+    // Report objects by name (Memo1, MasterData1).
+    virtual QObject* findObject(const QString& name);
+    // Named constants of the report's classes (haRight, fkNumeric), fixed
+    // while compiling. False: no such constant.
+    virtual bool findConstant(const QString& name, Value& value);
+    // Properties and methods of objects: by default the object's Qt properties
+    // and invokable methods. False: the object has no such member.
+    virtual bool readProperty(QObject* object, const QString& name, Value& result);
+    virtual bool writeProperty(QObject* object, const QString& name, const Value& value);
+    virtual bool callMethod(QObject* object, const QString& name, QVector<Value>& args, Value& result);
+
+    // The clock behind Date, Time and Now.
+    virtual QDateTime currentDateTime();
+    // ShowMessage(text): an information box by default.
+    virtual void showMessage(const QString& text);
+};
+
+} // namespace jx::script

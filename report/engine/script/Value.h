@@ -1,0 +1,83 @@
+#pragma once
+// The script language's value: null, Boolean, 64-bit integer, double, text,
+// date-time (a day serial) or a report object, with the language's
+// conversions. Conversion failures throw jx::Exception with a clear text.
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <type_traits>
+
+class QObject;
+
+namespace jx::script {
+
+enum class ValueType : quint8 { Null, Boolean, Integer, Double, String, DateTime, Object };
+
+QString typeName(ValueType type);
+
+class Value {
+public:
+    Value() noexcept {}
+    Value(bool v) noexcept : type_(ValueType::Boolean) { u_.b = v; }
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Value(T v) noexcept : type_(ValueType::Integer) { u_.i = static_cast<qint64>(v); }
+    Value(double v) noexcept : type_(ValueType::Double) { u_.d = v; }
+    Value(const QString& v) : type_(ValueType::String), s_(v) {}
+    Value(QString&& v) noexcept : type_(ValueType::String), s_(std::move(v)) {}
+    Value(const char* utf8) : type_(ValueType::String), s_(QString::fromUtf8(utf8)) {}
+    static Value dateTime(double serial) noexcept;
+    static Value dateTime(const QDateTime& dateTime);
+    static Value object(QObject* object);
+
+    ValueType type() const noexcept { return type_; }
+    bool isNull() const noexcept { return type_ == ValueType::Null; }
+    bool isNumeric() const noexcept { return type_ == ValueType::Integer || type_ == ValueType::Double; }
+
+    // The stored content; valid only for the matching type.
+    bool asBool() const noexcept { return u_.b; }
+    qint64 asInt() const noexcept { return u_.i; }
+    double asDouble() const noexcept { return u_.d; }
+    const QString& asString() const noexcept { return s_; }
+    QObject* asObject() const noexcept { return o_.data(); }
+
+    // Conversions. A double becomes an integer by rounding half to even; null
+    // becomes "", False or nil, and fails as a number.
+    bool toBool() const;
+    qint64 toInt() const;
+    double toDouble() const;
+    QString toString() const;
+    double toDateTime() const;
+    QObject* toObject() const;
+
+    QVariant toVariant() const;
+    static Value fromVariant(const QVariant& variant);
+
+    // "Integer 42", "String 'abc'": for messages and test output.
+    QString describe() const;
+
+    // Same type and same content (not the script's '=' operator).
+    friend bool operator==(const Value& a, const Value& b);
+    friend bool operator!=(const Value& a, const Value& b) { return !(a == b); }
+
+private:
+    ValueType type_ = ValueType::Null;
+    union {
+        bool b;
+        qint64 i;
+        double d;
+    } u_{};
+    QString s_;
+    QPointer<QObject> o_;
+};
+
+// Conversion to the value kinds that typed variables and declared results hold.
+enum class VarType : quint8 { Variant, Integer, Double, String, Boolean, DateTime, Object };
+
+// Integer, Int64, Byte... -> Integer; Double, Extended, Currency... -> Double;
+// String, Char... -> String; Boolean; TDateTime, TDate, TTime -> DateTime;
+// Variant; any other name is taken as a class name -> Object.
+VarType varTypeOf(const QString& typeName);
+Value convertTo(const Value& value, VarType type);
+Value defaultValue(VarType type);
+
+} // namespace jx::script
