@@ -1,6 +1,8 @@
 #pragma once
 // The engine's report component. It grows with the engine; report documents
 // derive from it.
+#include "report/engine/data/TfrxReportDataSets.h"
+
 #include <QObject>
 #include <QString>
 
@@ -16,4 +18,11 @@ public:
     virtual void SaveToStream(QIODevice& stream) const;
 
     QString ScriptLanguage;
+
+    // The data sets the report can use, found by user name.
+    TfrxReportDataSets& DataSets() { return FDataSets; }
+    const TfrxReportDataSets& DataSets() const { return FDataSets; }
+
+private:
+    TfrxReportDataSets FDataSets;
 };
