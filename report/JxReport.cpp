@@ -12,6 +12,8 @@
 #include "report/exchange/ReplyEnvelope.h"
 #include "report/exchange/RequestHeaders.h"
 #include "report/exchange/UrlEncoding.h"
+#include "report/query/TJxQuery.h"
+#include "report/script/PlatformFunctions.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -31,6 +33,8 @@ const QString kSystemCaption = QStringLiteral("系统运行提示");
 } // namespace
 
 TJxReport::TJxReport(QObject* owner) : TfrxReport(requireOwner(owner)) {
+    // Templates of report documents may hold server SQL data sets.
+    TJxQuery::Register();
     ScriptLanguage = QStringLiteral("PascalScript");
 
     TfrxDesigner* designer = TfrxDesigner::global();
@@ -43,6 +47,15 @@ TJxReport::TJxReport(QObject* owner) : TfrxReport(requireOwner(owner)) {
         if (auto* shown = qobject_cast<TJxReport*>(report)) return shown->SaveSchema(report, saveAs);
         return self && self->SaveSchema(report, saveAs);
     };
+
+    for (const auto& function : jx::platformfunctions::kDeclarations) {
+        AddFunction(QString::fromUtf16(function.declaration), QString::fromUtf16(jx::platformfunctions::kCategory),
+                    QString::fromUtf16(function.description));
+    }
+    OnUserFunction = [this](const QString& MethodName, QVector<jx::script::Value>& Params) {
+        return DoUserFunction(MethodName, Params);
+    };
+    OnPrintReport = [this](TfrxReport* Sender) { DoPrintReport(Sender); };
 
     FQVXMLDataSets = std::make_unique<TQVXMLDataSets>();
     FQVXMLDataSets->setJxReportObj(this);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,29 @@ public:
     // request's header lines. Throws on a missing or malformed member.
     void setRequestHeader(jx::exchange::HttpRequest& request) const;
 
+    // Loads the template held in SchemaStr (or an unpacked engine template
+    // file), runs the template's server SQL data sets again and binds bands
+    // and views to the report's data sets by name. A template text that does
+    // not unpack throws "data error"; the engine's load failures are thrown.
+    void loadProject();
+    void loadProject(const QString& FName);
+
+    // The four actions of a request. Failures throw; the request handler shows
+    // them. Printing goes to the default printer without a dialog; preview and
+    // design are modal.
+    void printSchema();
+    void previewSchema();
+    void newSchema();
+    void modifySchema();
+
+    // The SQL text with every bracketed expression replaced by its value from
+    // the report's script. Evaluation failures throw.
+    QString CalcSQL(const QString& AText);
+    // Runs the SQL text on the server and answers its data-set XML. Shows and
+    // logs its own failures and then answers the empty text; so does an empty
+    // SQL text, without a request.
+    QString GetSQLData(const QString& fSQL, const QString& dsName);
+
 protected:
     // The server half of saving: puts the packed template text into entity
     // (after format and ver are gone), posts the request to print.newSchema or
@@ -78,6 +102,18 @@ protected:
 private:
     // The designer component's save event.
     bool SaveSchema(TfrxReport* report, bool saveAs);
+
+    // The report's user-function event: GetPrnNo, SetID and SETIMAGEPATH.
+    jx::script::Value DoUserFunction(const QString& MethodName, QVector<jx::script::Value>& Params);
+    QString getPrintedCount(const QString& onlyid, const QString& rptid);
+    // The report's print event: records the print of the document SetID named.
+    void DoPrintReport(TfrxReport* Sender);
+    void addPrinter();
+
+    void rerunServerSQL();
+    void rebindDataSets();
+    // The value of one bracketed expression of server SQL, as text.
+    QString evaluateSQLExpression(const QString& expression);
     static QString ParseReply(const QString& reply);
 
     QString formServiceUrl(const char* service) const;

@@ -1,6 +1,6 @@
 #include "report/engine/TfrxDataSet.h"
 
-TfrxDataSet::TfrxDataSet(QObject* owner) : QObject(owner) {}
+TfrxDataSet::TfrxDataSet(QObject* owner) : TfrxComponent(owner) {}
 TfrxDataSet::~TfrxDataSet() = default;
 
 bool TfrxDataSet::HasField(const QString& fieldName) const {

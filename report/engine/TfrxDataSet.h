@@ -1,6 +1,9 @@
 #pragma once
 // The engine's data set: a named source of records that bands walk and
-// views read, field by field. This base holds no records.
+// views read, field by field. This base holds no records. Data sets that a
+// template defines lie on the report's data page.
+#include "report/engine/TfrxComponent.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,7 +12,7 @@
 class QIODevice;
 class TfrxReport;
 
-class TfrxDataSet : public QObject {
+class TfrxDataSet : public TfrxComponent {
     Q_OBJECT
     Q_PROPERTY(QString UserName READ UserName WRITE setUserName)
 public:

@@ -1,28 +1,135 @@
 #pragma once
-// The engine's report component. It grows with the engine; report documents
-// derive from it.
+// The engine's report component: owns the report's pages (and through them
+// every band, view and template data set), its script, variables and
+// options, and loads and saves them as a template. Report documents derive
+// from it.
+#include "report/engine/TfrxComponent.h"
+#include "report/engine/TfrxEngineOptions.h"
+#include "report/engine/TfrxPreviewOptions.h"
+#include "report/engine/TfrxPrintOptions.h"
+#include "report/engine/TfrxVariables.h"
 #include "report/engine/data/TfrxReportDataSets.h"
+#include "report/engine/script/Value.h"
 
 #include <QObject>
 #include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
 
 class QIODevice;
+class TfrxDataPage;
+class TfrxDataSet;
+class TfrxPage;
+class TfrxReportScriptHost;
 
-class TfrxReport : public QObject {
+namespace jx::script {
+class ScriptEngine;
+}
+
+// A function that AddFunction declared to the report's script.
+struct TfrxFunctionInfo {
+    QString Declaration;
+    QString Category;
+    QString Description;
+};
+
+class TfrxReport : public TfrxComponent {
     Q_OBJECT
+    Q_PROPERTY(QString ScriptLanguage MEMBER ScriptLanguage)
+    Q_PROPERTY(QString ScriptText MEMBER ScriptText)
+    Q_PROPERTY(TfrxEngineOptions EngineOptions MEMBER EngineOptions)
+    // Set by the program that runs the report, never taken from templates.
+    Q_PROPERTY(TfrxPreviewOptions PreviewOptions MEMBER PreviewOptions STORED false)
+    Q_PROPERTY(TfrxPrintOptions PrintOptions MEMBER PrintOptions STORED false)
 public:
+    // Calls of AddFunction's functions: the name as declared and the
+    // arguments in order (the handler may change them); answers the result.
+    using TfrxUserFunctionEvent =
+        std::function<jx::script::Value(const QString& MethodName, QVector<jx::script::Value>& Params)>;
+    // Fired when printing starts, before the pages reach the printer.
+    using TfrxPrintReportEvent = std::function<void(TfrxReport* Sender)>;
+
     explicit TfrxReport(QObject* owner);
     ~TfrxReport() override;
 
-    // Writes the template (with child objects, without default values).
+    // Template I/O (XML: one element per object, the stored properties that
+    // differ from their defaults as attributes, child objects as child
+    // elements). Loading replaces the report's objects, script text and
+    // variables, then binds bands and views to the data sets by name. A
+    // damaged template or an unknown class throws jx::Exception and leaves
+    // an empty report (data page "Data", report page "Page1").
     virtual void SaveToStream(QIODevice& stream) const;
+    virtual void LoadFromStream(QIODevice& stream);
+    // The same on files; FileName becomes the file's name.
+    void SaveToFile(const QString& fileName);
+    void LoadFromFile(const QString& fileName);
 
-    QString ScriptLanguage;
+    // Removes every object, the script text and the variables, and puts the
+    // stored properties back to their defaults.
+    void Clear();
+    // Clear, then a data page "Data" and a report page "Page1".
+    void NewReport();
+
+    // Preparation and output.
+    bool PrepareReport(bool ClearLastReport = true);
+    void Print();
+    void ShowPreparedReport();
+    void DesignReport(bool Modal = true, bool MDIChild = false);
+
+    // Declares a function to the report's script (see TfrxUserFunctionEvent).
+    // A malformed declaration throws.
+    void AddFunction(const QString& declaration, const QString& category = QString(),
+                     const QString& description = QString());
+    const QVector<TfrxFunctionInfo>& FunctionList() const { return FFunctions; }
+
+    // The script engine of the report (its host is the report). Calc
+    // evaluates an expression with the report's script (compiled again when
+    // ScriptText has changed); script errors throw.
+    jx::script::ScriptEngine& Script() { return *FScript; }
+    TfrxReportScriptHost& ScriptHost() { return *FScriptHost; }
+    void CompileScript();
+    jx::script::Value Calc(const QString& expression);
+
+    QString ScriptLanguage = QStringLiteral("PascalScript");
+    QString ScriptText;
+    TfrxEngineOptions EngineOptions;
+    TfrxPreviewOptions PreviewOptions;
+    TfrxPrintOptions PrintOptions;
+
+    TfrxUserFunctionEvent OnUserFunction;
+    TfrxPrintReportEvent OnPrintReport;
+
+    // The file last loaded or saved by LoadFromFile / SaveToFile.
+    QString FileName;
+    // Set by the designer when the template changes.
+    bool Modified = false;
+
+    TfrxVariables& Variables() { return FVariables; }
+    const TfrxVariables& Variables() const { return FVariables; }
 
     // The data sets the report can use, found by user name.
     TfrxReportDataSets& DataSets() { return FDataSets; }
     const TfrxReportDataSets& DataSets() const { return FDataSets; }
+    // The data set of that user name in the data-set list, or null.
+    TfrxDataSet* GetDataSet(const QString& userName) const { return FDataSets.Find(userName); }
+    // Binds every data band and view with a DataSetName to the data set of
+    // that name in the data-set list; a name without one keeps its binding.
+    void BindDataSets();
+
+    // The pages in order; the data page (null when there is none).
+    QList<TfrxPage*> Pages() const;
+    int PagesCount() const { return int(Pages().size()); }
+    TfrxDataPage* DataPage() const;
+
+    bool CanContain(const QMetaObject& childClass) const override;
 
 private:
     TfrxReportDataSets FDataSets;
+    TfrxVariables FVariables;
+    QVector<TfrxFunctionInfo> FFunctions;
+    std::unique_ptr<jx::script::ScriptEngine> FScript;
+    std::unique_ptr<TfrxReportScriptHost> FScriptHost;
+    QString FCompiledScript;
+    bool FScriptCompiled = false;
 };

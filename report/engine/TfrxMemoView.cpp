@@ -1,0 +1,81 @@
+#include "report/engine/TfrxMemoView.h"
+
+#include "report/engine/format/MemoChineseFormats.h"
+#include "report/engine/script/DateTimeSerial.h"
+#include "report/engine/script/DateTimeText.h"
+
+#include <QDateTime>
+#include <optional>
+
+TfrxCustomMemoView::TfrxCustomMemoView(QObject* owner) : TfrxStretcheable(owner) {}
+TfrxCustomMemoView::~TfrxCustomMemoView() = default;
+
+namespace {
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+std::optional<double> dateTimeSerialOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return jx::script::toSerial(v.toDateTime());
+    case QMetaType::QDate: return jx::script::encodeDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return jx::script::encodeDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QString: return jx::script::parseDateTime(v.toString().trimmed());
+    default: break;
+    }
+    if (isNumber(v)) return v.toDouble();
+    return std::nullopt;
+}
+
+std::optional<bool> booleanOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (isNumber(v)) return v.toDouble() != 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString TfrxCustomMemoView::FormatData(const QVariant& Value, const TfrxFormat* AFormat) const {
+    if (!Value.isValid() || Value.isNull()) return {};
+    const TfrxFormat& format = AFormat ? *AFormat : DisplayFormat;
+    const auto& defaults = jx::format::DefaultNumberFormatSettings();
+    if (HideZeros && isNumber(Value) && Value.toDouble() == 0) return {};
+
+    switch (format.Kind) {
+    case frx::fkNumeric:
+        return jx::format::FormatNumericWithChineseCodes(Value, format.FormatStr, format.DecimalSeparator,
+                                                         format.ThousandSeparator, defaults);
+    case frx::fkDateTime:
+        if (const auto serial = dateTimeSerialOf(Value)) {
+            return format.FormatStr.isEmpty() ? jx::script::dateTimeToStr(*serial)
+                                              : jx::script::formatDateTime(format.FormatStr, *serial);
+        }
+        break;
+    case frx::fkBoolean: {
+        const qsizetype comma = format.FormatStr.indexOf(u',');
+        const auto flag = booleanOf(Value);
+        if (comma >= 0 && flag) return *flag ? format.FormatStr.mid(comma + 1) : format.FormatStr.left(comma);
+        break;
+    }
+    case frx::fkText: break;
+    }
+    return jx::format::PlainTextOf(Value, defaults);
+}

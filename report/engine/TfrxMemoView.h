@@ -1,0 +1,73 @@
+#pragma once
+// Text views. The text may hold expressions between ExpressionDelimiters
+// ("[,]": "Total: [SUM(<Orders."Qty">)]"); values are shown through
+// DisplayFormat.
+#include "report/engine/TfrxFont.h"
+#include "report/engine/TfrxFormat.h"
+#include "report/engine/TfrxView.h"
+
+#include <QVariant>
+
+class TfrxCustomMemoView : public TfrxStretcheable {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(bool AllowExpressions MEMBER AllowExpressions)
+    Q_PROPERTY(QString ExpressionDelimiters MEMBER ExpressionDelimiters)
+    Q_PROPERTY(TfrxFormat DisplayFormat MEMBER DisplayFormat)
+    Q_PROPERTY(TfrxFont Font MEMBER Font)
+    Q_PROPERTY(frx::TfrxHAlign HAlign MEMBER HAlign)
+    Q_PROPERTY(frx::TfrxVAlign VAlign MEMBER VAlign)
+    Q_PROPERTY(bool WordWrap MEMBER WordWrap)
+    Q_PROPERTY(bool Clipped MEMBER Clipped)
+    Q_PROPERTY(bool AutoWidth MEMBER AutoWidth)
+    Q_PROPERTY(bool HideZeros MEMBER HideZeros)
+    Q_PROPERTY(bool SuppressRepeated MEMBER SuppressRepeated)
+    Q_PROPERTY(double GapX MEMBER GapX)
+    Q_PROPERTY(double GapY MEMBER GapY)
+    Q_PROPERTY(double LineSpacing MEMBER LineSpacing)
+    Q_PROPERTY(double CharSpacing MEMBER CharSpacing)
+    Q_PROPERTY(int Rotation MEMBER Rotation)
+public:
+    explicit TfrxCustomMemoView(QObject* owner = nullptr);
+    ~TfrxCustomMemoView() override;
+
+    // The memo's text; lines are separated by "\r\n".
+    const QString& Text() const { return FText; }
+    void SetText(const QString& text) { FText = text; }
+    // The same text, under the name the engine's steps use.
+    const QString& Memo() const { return FText; }
+    void SetMemo(const QString& text) { FText = text; }
+
+    bool AllowExpressions = true;
+    QString ExpressionDelimiters = QStringLiteral("[,]");
+    TfrxFormat DisplayFormat;
+    TfrxFont Font;
+    frx::TfrxHAlign HAlign = frx::haLeft;
+    frx::TfrxVAlign VAlign = frx::vaTop;
+    bool WordWrap = true;
+    bool Clipped = true;
+    bool AutoWidth = false;
+    bool HideZeros = false;
+    bool SuppressRepeated = false;
+    // Inner margins in mm, extra space between lines and characters in mm.
+    double GapX = 0.5;
+    double GapY = 0.25;
+    double LineSpacing = 0.5;
+    double CharSpacing = 0;
+    int Rotation = 0;
+
+    // The text of a value under a display format (DisplayFormat when none is
+    // given): numbers by FormatStr (with the Chinese codes "cn" and "ccn"),
+    // dates by FormatDateTime, Booleans by "false text,true text"; a null
+    // value gives "". A value the kind cannot format gives its plain text.
+    QString FormatData(const QVariant& Value, const TfrxFormat* AFormat = nullptr) const;
+
+private:
+    QString FText;
+};
+
+class TfrxMemoView : public TfrxCustomMemoView {
+    Q_OBJECT
+public:
+    using TfrxCustomMemoView::TfrxCustomMemoView;
+};

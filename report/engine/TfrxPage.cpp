@@ -1,0 +1,4 @@
+#include "report/engine/TfrxPage.h"
+
+TfrxPage::TfrxPage(QObject* owner) : TfrxComponent(owner) {}
+TfrxPage::~TfrxPage() = default;

@@ -1,0 +1,54 @@
+#pragma once
+// A picture: held as the bytes of its file (PNG, JPEG, BMP or GIF), linked
+// to a file, or fetched from a data field while the report is prepared.
+#include "report/engine/TfrxView.h"
+
+#include <QByteArray>
+#include <QImage>
+
+class QIODevice;
+
+class TfrxPictureView : public TfrxView {
+    Q_OBJECT
+    Q_PROPERTY(QByteArray Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(QString FileLink MEMBER FileLink)
+    Q_PROPERTY(bool Stretched MEMBER Stretched)
+    Q_PROPERTY(bool KeepAspectRatio MEMBER KeepAspectRatio)
+    Q_PROPERTY(bool Center MEMBER Center)
+    Q_PROPERTY(bool Transparent MEMBER Transparent)
+public:
+    explicit TfrxPictureView(QObject* owner = nullptr);
+    ~TfrxPictureView() override;
+
+    // The picture file's bytes. Bytes of a format the view does not know, or
+    // that do not decode, leave the view empty.
+    const QByteArray& Picture() const { return FPicture; }
+    void SetPicture(const QByteArray& bytes);
+
+    // Reads the rest of the stream (from its start when ResetStreamPos) and
+    // takes it as the picture; the format is recognised from the content.
+    // Anything that is no PNG, JPEG, BMP or GIF picture, an empty stream
+    // included, leaves the view empty.
+    void LoadPictureFromStream(QIODevice& Stream, bool ResetStreamPos = true);
+
+    // "PNG", "JPEG", "BMP", "GIF", or empty when the view holds no picture.
+    QString GraphicFormat() const { return FFormat; }
+    bool IsEmpty() const { return FPicture.isEmpty(); }
+    // The decoded picture (null when empty).
+    const QImage& Image() const { return FImage; }
+
+    // Format recognised from the first bytes, or empty.
+    static QString DetectFormat(const QByteArray& bytes);
+
+    QString FileLink;
+    // Scale the picture to the view's size; otherwise it is drawn at its size.
+    bool Stretched = true;
+    bool KeepAspectRatio = true;
+    bool Center = false;
+    bool Transparent = false;
+
+private:
+    QByteArray FPicture;
+    QImage FImage;
+    QString FFormat;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// A view: an object that shows something on a band (memo, picture, line,
+// shape). A view may be bound to a field of a data set.
+#include "report/engine/TfrxFrame.h"
+#include "report/engine/TfrxDataSet.h"
+#include "report/engine/TfrxReportComponent.h"
+
+#include <QColor>
+#include <QPointer>
+
+
+class TfrxView : public TfrxReportComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString DataSetName READ DataSetName WRITE SetDataSetName)
+    Q_PROPERTY(QString DataField MEMBER DataField)
+    Q_PROPERTY(TfrxFrame Frame MEMBER Frame)
+    Q_PROPERTY(QColor Color MEMBER Color)
+    Q_PROPERTY(bool Printable MEMBER Printable)
+    Q_PROPERTY(QString TagStr MEMBER TagStr)
+    Q_PROPERTY(QString OnAfterData MEMBER OnAfterData)
+public:
+    explicit TfrxView(QObject* owner = nullptr);
+    ~TfrxView() override;
+
+    // The data set of DataField. Setting it also sets DataSetName; templates
+    // store only the name, which the report binds again by name.
+    TfrxDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TfrxDataSet* dataSet);
+    QString DataSetName() const { return FDataSetName; }
+    void SetDataSetName(const QString& name) { FDataSetName = name; }
+
+    // Bound to a data field: a data set is set and DataField is not empty.
+    bool IsDataField() const;
+
+    QString DataField;
+    TfrxFrame Frame;
+    // Fill colour; invalid means no fill.
+    QColor Color;
+    bool Printable = true;
+    QString TagStr;
+    QString OnAfterData;
+
+    bool CanContain(const QMetaObject& childClass) const override;
+
+private:
+    QPointer<TfrxDataSet> FDataSet;
+    QString FDataSetName;
+};
+
+// A view whose height can grow with its content while the report is prepared.
+class TfrxStretcheable : public TfrxView {
+    Q_OBJECT
+    Q_PROPERTY(frx::TfrxStretchMode StretchMode MEMBER StretchMode)
+public:
+    using TfrxView::TfrxView;
+    frx::TfrxStretchMode StretchMode = frx::smDontStretch;
+};

@@ -1,0 +1,42 @@
+#include "report/engine/registry/EngineClasses.h"
+
+#include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxDataPage.h"
+#include "report/engine/TfrxLineView.h"
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxPictureView.h"
+#include "report/engine/TfrxReportPage.h"
+#include "report/engine/TfrxShapeView.h"
+#include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/registry/ClassRegistry.h"
+
+namespace jx::engine {
+
+void registerEngineClasses(ClassRegistry& registry) {
+    registry.registerClass<TfrxDataPage>();
+    registry.registerClass<TfrxReportPage>();
+
+    registry.registerClass<TfrxReportTitle>();
+    registry.registerClass<TfrxReportSummary>();
+    registry.registerClass<TfrxPageHeader>();
+    registry.registerClass<TfrxPageFooter>();
+    registry.registerClass<TfrxColumnHeader>();
+    registry.registerClass<TfrxColumnFooter>();
+    registry.registerClass<TfrxHeader>();
+    registry.registerClass<TfrxFooter>();
+    registry.registerClass<TfrxMasterData>();
+    registry.registerClass<TfrxDetailData>();
+    registry.registerClass<TfrxSubdetailData>();
+    registry.registerClass<TfrxGroupHeader>();
+    registry.registerClass<TfrxGroupFooter>();
+    registry.registerClass<TfrxChild>();
+
+    registry.registerClass<TfrxMemoView>();
+    registry.registerClass<TfrxPictureView>();
+    registry.registerClass<TfrxLineView>();
+    registry.registerClass<TfrxShapeView>();
+
+    registry.registerClass<TfrxUserDataSet>();
+}
+
+} // namespace jx::engine

@@ -1,0 +1,144 @@
+#include "tests/report/engine/SampleReport.h"
+
+#include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxDataPage.h"
+#include "report/engine/TfrxLineView.h"
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxPictureView.h"
+#include "report/engine/TfrxReport.h"
+#include "report/engine/TfrxReportPage.h"
+#include "report/engine/TfrxShapeView.h"
+#include "report/engine/TfrxUserDataSet.h"
+#include "tests/report/engine/EngineTestSupport.h"
+
+#include <memory>
+
+namespace jx::test {
+
+const char* const kAwkwardText = "金额 <合计> & \"引号\" 'apos'\r\n第二行\t制表 ]]> &amp; 😀";
+
+namespace {
+
+template <typename T>
+T* add(TfrxComponent& parent, const char* name) {
+    auto object = std::make_unique<T>();
+    object->SetParent(&parent);
+    T* raw = object.release();
+    raw->SetName(QString::fromUtf8(name));
+    return raw;
+}
+
+template <typename T>
+T* band(TfrxComponent& page, const char* name, double top, double height) {
+    T* b = add<T>(page, name);
+    b->SetBounds(0, top, 190, height);
+    return b;
+}
+
+} // namespace
+
+void buildSampleReport(TfrxReport& report) {
+    report.ScriptText = QStringLiteral("var n: Integer;\r\nbegin\r\n  n := 1; // 开始\r\nend.");
+    report.EngineOptions.DoublePass = true;
+    report.Variables().SetValue(QStringLiteral("单位"), QStringLiteral("'某某医院'"));
+    report.Variables().SetValue(QStringLiteral("Rate"), QStringLiteral("0.17"));
+
+    auto* data = add<TfrxDataPage>(report, "Data");
+    auto* counter = add<TfrxUserDataSet>(*data, "Counter");
+    counter->setUserName(QStringLiteral("计数"));
+    counter->RangeEnd = frx::reCount;
+    counter->RangeEndCount = 12;
+    counter->Fields = {QStringLiteral("序号"), QStringLiteral("Name")};
+
+    auto* page = add<TfrxReportPage>(report, "Page1");
+    page->SetOrientation(frx::poLandscape);
+    page->LeftMargin = 12.5;
+    page->TopMargin = 7.25;
+    page->EndlessHeight = true;
+    page->Columns = 2;
+
+    band<TfrxReportTitle>(*page, "ReportTitle1", 0, 20);
+    auto* header = band<TfrxPageHeader>(*page, "PageHeader1", 20, 10);
+    header->PrintOnFirstPage = false;
+    band<TfrxColumnHeader>(*page, "ColumnHeader1", 30, 8);
+    auto* head = band<TfrxHeader>(*page, "Header1", 38, 8);
+    head->ReprintOnNewPage = true;
+    auto* group = band<TfrxGroupHeader>(*page, "GroupHeader1", 46, 8);
+    group->Condition = QStringLiteral("<订单.\"科室\">");
+    group->StartNewPage = true;
+
+    auto* master = band<TfrxMasterData>(*page, "MasterData1", 54, 6.35);
+    master->SetDataSetName(QStringLiteral("订单"));
+    master->SetRowCount(10);
+    master->Filter = QStringLiteral("<订单.\"金额\"> > 0");
+    master->AppendBlankCells = frx::abcByRecordCount;
+    master->Stretched = true;
+    master->Child = QStringLiteral("Child1");
+
+    auto* memo = add<TfrxMemoView>(*master, "Memo1");
+    memo->SetBounds(0.1, 0, 40.2, 6.35);
+    memo->SetText(QString::fromUtf8(kAwkwardText));
+    memo->SetDataSetName(QStringLiteral("订单"));
+    memo->DataField = QStringLiteral("金额");
+    memo->DisplayFormat.Kind = frx::fkNumeric;
+    memo->DisplayFormat.FormatStr = QStringLiteral("cn");
+    memo->DisplayFormat.ThousandSeparator = QString();
+    memo->Font.Name = QStringLiteral("黑体");
+    memo->Font.Size = 10.5;
+    memo->Font.Style = frx::fsBold | frx::fsUnderline;
+    memo->Font.Color = QColor(0x12, 0x34, 0x56);
+    memo->HAlign = frx::haRight;
+    memo->VAlign = frx::vaCenter;
+    memo->WordWrap = false;
+    memo->HideZeros = true;
+    memo->SuppressRepeated = true;
+    memo->StretchMode = frx::smMaxHeight;
+    memo->Frame.Typ = frx::ftLeft | frx::ftBottom;
+    memo->Frame.Width = 0.5;
+    memo->Frame.Style = frx::fsDashDot;
+    memo->Color = QColor(255, 255, 0, 128);
+    memo->ExpressionDelimiters = QStringLiteral("<%,%>");
+    memo->OnBeforePrint = QStringLiteral("Memo1OnBeforePrint");
+    memo->OnAfterData = QStringLiteral("Memo1OnAfterData");
+
+    auto* plain = add<TfrxMemoView>(*master, "Memo2");
+    plain->SetBounds(41, 0, 1e-7, 123456789.125);
+    plain->AllowExpressions = false;
+    plain->Font.Color = QColor();  // no colour at all
+    plain->SetVisible(false);
+
+    auto* picture = add<TfrxPictureView>(*master, "Picture1");
+    picture->SetBounds(80, 0, 20, 6);
+    picture->SetPicture(pictureBytes("PNG"));
+    picture->FileLink = QStringLiteral("C:\\图片\\logo.png");
+    picture->Stretched = false;
+    picture->KeepAspectRatio = false;
+    picture->Center = true;
+
+    auto* line = add<TfrxLineView>(*master, "Line1");
+    line->SetBounds(0, 6.35, 190, 0);
+    line->Diagonal = true;
+    line->Frame.Width = 2;
+
+    auto* shape = add<TfrxShapeView>(*master, "Shape1");
+    shape->SetBounds(100, 0, 10, 5);
+    shape->Shape = frx::skEllipse;
+    shape->Color = QColor(Qt::green);
+
+    auto* child = band<TfrxChild>(*page, "Child1", 61, 4);
+    child->SetVisible(false);
+    auto* detail = band<TfrxDetailData>(*page, "DetailData1", 66, 5);
+    detail->AppendBlankCells = frx::abcByFreeSpace;
+    band<TfrxSubdetailData>(*page, "SubdetailData1", 71, 5);
+    band<TfrxGroupFooter>(*page, "GroupFooter1", 76, 7);
+    band<TfrxFooter>(*page, "Footer1", 83, 9);
+    band<TfrxColumnFooter>(*page, "ColumnFooter1", 92, 5);
+    band<TfrxReportSummary>(*page, "ReportSummary1", 97, 15);
+    auto* footer = band<TfrxPageFooter>(*page, "PageFooter1", 112, 10);
+    footer->PrintOnLastPage = false;
+
+    auto* second = add<TfrxReportPage>(report, "Page2");
+    second->SetPaperSize(11);
+}
+
+} // namespace jx::test
