@@ -1,5 +1,7 @@
 #include "report/engine/script/NumberText.h"
 
+#include "report/engine/format/FormatFloat.h"
+
 #include "report/engine/script/FormatSettings.h"
 
 #include <QList>
@@ -147,181 +149,11 @@ std::optional<double> parseFloat(QStringView text) {
     return value;
 }
 
-// ---- FormatFloat ----
-
-namespace {
-
-struct Element {
-    enum Kind { Literal, IntDigit, Point, FracDigit, Exponent } kind;
-    QString text;     // Literal: the text; Exponent: "E" or "e"
-    bool zero = false; // digit place '0' (else '#'); Exponent: '+' sign always shown
-    int index = 0;     // digit place number; Exponent: minimum digits
-};
-
-struct Picture {
-    QList<Element> elements;
-    int intPlaces = 0;
-    int minIntDigits = 0;
-    int fracPlaces = 0;
-    int minFracDigits = 0;
-    bool thousands = false;
-    bool scientific = false;
-};
-
-QStringList splitSections(const QString& format) {
-    QStringList sections;
-    QString current;
-    QChar quote;
-    for (QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u';') {
-            sections << current;
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    sections << current;
-    return sections;
-}
-
-Picture parsePicture(const QString& section) {
-    Picture p;
-    bool afterPoint = false;
-    int firstIntZero = -1;
-    auto literal = [&](const QString& text) {
-        if (!p.elements.isEmpty() && p.elements.back().kind == Element::Literal) p.elements.back().text += text;
-        else p.elements.append({Element::Literal, text});
-    };
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (c == u'"' || c == u'\'') {
-            const qsizetype end = section.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? section.size() : end;
-            literal(section.mid(i + 1, stop - i - 1));
-            i = stop;
-        } else if (c == u'0' || c == u'#') {
-            if (afterPoint) {
-                if (c == u'0') p.minFracDigits = p.fracPlaces + 1;
-                p.elements.append({Element::FracDigit, {}, c == u'0', p.fracPlaces++});
-            } else {
-                if (c == u'0' && firstIntZero < 0) firstIntZero = p.intPlaces;
-                p.elements.append({Element::IntDigit, {}, c == u'0', p.intPlaces++});
-            }
-        } else if (c == u'.') {
-            if (!afterPoint) {
-                afterPoint = true;
-                p.elements.append(Element{Element::Point, {}, false, 0});
-            }
-        } else if (c == u',') {
-            if (!afterPoint) p.thousands = true;
-        } else if ((c == u'E' || c == u'e') && i + 1 < section.size() &&
-                   (section[i + 1] == u'+' || section[i + 1] == u'-') && !p.scientific) {
-            Element e{Element::Exponent, QString(c), section[i + 1] == u'+', 0};
-            i += 2;
-            while (i < section.size() && section[i] == u'0') ++e.index, ++i;
-            --i;
-            p.scientific = true;
-            p.elements.append(e);
-        } else {
-            literal(QString(c));
-        }
-    }
-    p.minIntDigits = firstIntZero < 0 ? 0 : p.intPlaces - firstIntZero;
-    return p;
-}
-
-struct Rendered {
-    QString text;
-    bool zero = true;
-};
-
-Rendered render(const Picture& p, double magnitude) {
-    RoundedDigits digits;
-    int exponent = 0;
-    if (p.scientific) {
-        const int intCount = std::max(p.intPlaces, 1);
-        if (magnitude != 0) exponent = int(std::floor(std::log10(magnitude))) - (intCount - 1);
-        digits = roundDigits(magnitude / std::pow(10.0, exponent), p.fracPlaces);
-        if (digits.integer.size() > intCount) {
-            ++exponent;
-            digits = roundDigits(magnitude / std::pow(10.0, exponent), p.fracPlaces);
-        }
-        while (digits.integer.size() < intCount) digits.integer.prepend(u'0');
-    } else {
-        digits = roundDigits(magnitude, p.fracPlaces);
-        while (digits.integer.size() < p.minIntDigits) digits.integer.prepend(u'0');
-    }
-    QString fraction = digits.fraction;
-    while (fraction.size() > p.minFracDigits && fraction.endsWith(u'0')) fraction.chop(1);
-
-    const QString& s = digits.integer;
-    const int n = int(s.size());
-    Rendered out;
-    out.zero = digits.isZero();
-    auto appendDigit = [&](int j) {
-        out.text += s[j];
-        const int rest = n - 1 - j;
-        if (p.thousands && !p.scientific && rest > 0 && rest % 3 == 0) out.text += FormatSettings::ThousandSeparator;
-    };
-    bool integerDone = false;
-    auto appendWholeInteger = [&] {
-        for (int j = 0; j < n; ++j) appendDigit(j);
-        integerDone = true;
-    };
-    for (const Element& e : p.elements) {
-        switch (e.kind) {
-        case Element::Literal:
-            out.text += e.text;
-            break;
-        case Element::IntDigit: {
-            const int idx = e.index - (p.intPlaces - n);
-            if (e.index == 0 && idx > 0) {
-                for (int j = 0; j <= idx; ++j) appendDigit(j);
-            } else if (idx >= 0) {
-                appendDigit(idx);
-            }
-            integerDone = true;
-            break;
-        }
-        case Element::Point:
-            if (!integerDone) appendWholeInteger();
-            if (!fraction.isEmpty()) out.text += FormatSettings::DecimalSeparator;
-            break;
-        case Element::FracDigit:
-            if (!integerDone) appendWholeInteger();
-            if (e.index < fraction.size()) out.text += fraction[e.index];
-            break;
-        case Element::Exponent: {
-            if (!integerDone) appendWholeInteger();
-            out.text += e.text;
-            if (exponent < 0) out.text += u'-';
-            else if (e.zero) out.text += u'+';
-            QString expDigits = QString::number(std::abs(exponent));
-            while (expDigits.size() < e.index) expDigits.prepend(u'0');
-            out.text += expDigits;
-            break;
-        }
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 QString formatFloat(const QString& format, double value) {
+    // One picture formatter serves the script and the memo views; the script
+    // always writes with '.' and ','.
     if (format.isEmpty() || !std::isfinite(value) || std::fabs(value) >= 1e18) return floatToStr(value);
-    const QStringList sections = splitSections(format);
-    const double magnitude = std::fabs(value);
-    const Picture first = parsePicture(sections[0]);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) return render(parsePicture(sections[1]), magnitude).text;
-    const Rendered main = render(first, magnitude);
-    if (main.zero && sections.size() >= 3 && !sections[2].isEmpty()) return render(parsePicture(sections[2]), 0).text;
-    if (value < 0 && !main.zero) return u'-' + main.text;
-    return main.text;
+    return jx::format::FormatFloat(format, value, jx::format::NumberFormatSettings{});
 }
 
 } // namespace jx::script
