@@ -3,6 +3,7 @@
 // the print request through DataJSON, it talks to the web server for its
 // template and saves the designer's template back there.
 #include "report/engine/TfrxReport.h"
+#include "report/JxReportPictures.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +56,9 @@ public:
     void setImagePath(const QString& path) { fImagePath = path; }
     const QString& SetImagePath() const { return fSetImagePath; }
     void setSetImagePath(const QString& path) { fSetImagePath = path; }
+
+    // Pictures named by URL in the data sets are fetched through this document.
+    std::unique_ptr<IPictureDownloader> PictureDownloader() override { return JxReportPictureDownloader(*this); }
 
     // POSTs content (UTF-8) to retX as given. With isRoot the reply goes
     // through the envelope and the result is its root text; otherwise the

@@ -4,6 +4,7 @@
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/data/AsciiCase.h"
+#include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/engine/script/ScriptEngine.h"
 
@@ -83,7 +84,10 @@ void TfrxReportScriptHost::aggregateCompiled(const std::shared_ptr<const jx::scr
 
 QObject* TfrxReportScriptHost::findObject(const QString& name) {
     if (jx::data::sameTextAscii(FReport.Name(), name) && !name.isEmpty()) return &FReport;
-    return FReport.FindObject(name);
+    if (QObject* found = FReport.FindObject(name)) return found;
+    // The engine that prepares the report (Engine.FinalPass, Engine.FreeSpace).
+    if (name.compare(QLatin1String("Engine"), Qt::CaseInsensitive) == 0) return &FReport.Engine();
+    return nullptr;
 }
 
 bool TfrxReportScriptHost::findConstant(const QString& name, Value& value) {

@@ -1,6 +1,8 @@
 #include "report/engine/TfrxDBDataset.h"
 
+#include "report/engine/TfrxReport.h"
 #include "report/engine/data/TFDMemTable.h"
+#include "report/engine/pictures/PictureFetch.h"
 
 #include <QIODevice>
 
@@ -18,6 +20,8 @@ void TfrxDBDataset::First() {
 void TfrxDBDataset::Next() {
     if (FDataSet && FDataSet->Active()) FDataSet->Next();
 }
+
+bool TfrxDBDataset::Prior() { return FDataSet && FDataSet->Active() && FDataSet->Prior(); }
 
 bool TfrxDBDataset::Eof() const { return !FDataSet || !FDataSet->Active() || FDataSet->Eof(); }
 
@@ -64,4 +68,12 @@ bool TfrxDBDataset::IsBlobField(const QString& fieldName) const {
 
 void TfrxDBDataset::AssignBlobTo(const QString& fieldName, QIODevice& stream) const {
     if (const TField* field = FieldOf(fieldName)) stream.write(field->AsBytes());
+}
+
+void TfrxDBDataset::HttpBlobTo(const QString& fName, TfrxReport* aReport, QIODevice& Obj) {
+    if (FDataSet && !FDataSet->Active()) Open();
+    const TField* field = FieldOf(fName);
+    if (!field || !aReport) return;
+    if (const auto downloader = aReport->PictureDownloader())
+        jx::pictures::fetchPicture(field->AsString(), *downloader, Obj);
 }

@@ -24,6 +24,7 @@ public:
     void Open() override;
     void First() override;
     void Next() override;
+    bool Prior() override;
     bool Eof() const override;
     qsizetype RecordCount() const override;
 
@@ -32,6 +33,10 @@ public:
     QString DisplayText(const QString& fieldName) const override;
     bool IsBlobField(const QString& fieldName) const override;
     void AssignBlobTo(const QString& fieldName, QIODevice& stream) const override;
+    // Takes the field's text as the name of a picture on the web server and
+    // fills Obj with it, from the picture cache or downloaded through the
+    // report's picture downloader (nothing for a report without one).
+    void HttpBlobTo(const QString& fName, TfrxReport* aReport, QIODevice& Obj) override;
 
     // The table's field for a name the report uses: an alias first, then
     // the field's own name; null when there is none.

@@ -27,6 +27,9 @@ public:
     virtual void Close() {}
     virtual void First() {}
     virtual void Next() {}
+    // Back one record; false when the data set cannot go back (then it
+    // stays where it is).
+    virtual bool Prior() { return false; }
     virtual bool Eof() const { return true; }
     virtual qsizetype RecordCount() const { return 0; }
 

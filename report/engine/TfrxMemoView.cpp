@@ -1,6 +1,11 @@
 #include "report/engine/TfrxMemoView.h"
 
+#include "platform/core/Exception.h"
+#include "report/engine/TfrxDataBand.h"
+#include "report/engine/TfrxReport.h"
 #include "report/engine/format/MemoChineseFormats.h"
+#include "report/engine/script/ScriptEngine.h"
+#include "report/engine/script/TextTemplate.h"
 #include "report/engine/script/DateTimeSerial.h"
 #include "report/engine/script/DateTimeText.h"
 
@@ -78,4 +83,61 @@ QString TfrxCustomMemoView::FormatData(const QVariant& Value, const TfrxFormat* 
     case frx::fkText: break;
     }
     return jx::format::PlainTextOf(Value, defaults);
+}
+
+// The data step of preparation.
+
+void TfrxCustomMemoView::BeforePrint() {
+    FSavedText = FText;
+    FSaved = true;
+}
+
+void TfrxCustomMemoView::AfterPrint() {
+    if (!FSaved) return;
+    FText = FSavedText;
+    FSaved = false;
+}
+
+void TfrxCustomMemoView::ClearExpressions() {
+    FExpressions.reset();
+    FExpressionsText.clear();
+    FExpressionsDelimiters.clear();
+}
+
+const jx::script::TextTemplate& TfrxCustomMemoView::Expressions() {
+    if (!FExpressions || FExpressionsText != FText || FExpressionsDelimiters != ExpressionDelimiters) {
+        TfrxReport* report = Report();
+        if (!report) throw jx::Exception(QStringLiteral("%1 不属于任何报表").arg(Name()));
+        FExpressions = std::make_shared<const jx::script::TextTemplate>(
+            jx::script::TextTemplate::compile(report->Script(), FText, ExpressionDelimiters));
+        FExpressionsText = FText;
+        FExpressionsDelimiters = ExpressionDelimiters;
+    }
+    return *FExpressions;
+}
+
+void TfrxCustomMemoView::GetData() {
+    if (IsDataField()) {
+        // Once its band has appended blank rows, a data field prints empty
+        // and is not read.
+        if (auto* band = qobject_cast<TfrxDataBand*>(parent()); band && band->BlankCells) {
+            SetMemo(QString());
+            return;
+        }
+        TfrxDataSet* dataSet = DataSet();
+        SetMemo(DisplayFormat.Kind == frx::fkText && !HideZeros ? dataSet->DisplayText(DataField)
+                                                                : FormatData(dataSet->Value(DataField)));
+        return;
+    }
+    if (!AllowExpressions) return;
+    if (jx::format::MemoTextHoldsExpressions(FText, ExpressionDelimiters)) {
+        const jx::script::TextTemplate& expressions = Expressions();
+        if (!expressions.hasExpressions()) return;
+        TfrxReport* report = Report();
+        SetMemo(expressions.expand(report->Script(), [this](const jx::script::Value& v, const jx::script::Expression&) {
+            return DisplayFormat.Kind == frx::fkText && !HideZeros ? v.toString() : FormatData(v.toVariant());
+        }));
+    } else if (DisplayFormat.Kind == frx::fkNumeric) {
+        SetMemo(jx::format::ConvertPlainMemoText(FText, DisplayFormat.FormatStr));
+    }
 }

@@ -7,6 +7,11 @@
 #include "report/engine/TfrxView.h"
 
 #include <QVariant>
+#include <memory>
+
+namespace jx::script {
+class TextTemplate;
+}
 
 class TfrxCustomMemoView : public TfrxStretcheable {
     Q_OBJECT
@@ -62,8 +67,27 @@ public:
     // value gives "". A value the kind cannot format gives its plain text.
     QString FormatData(const QVariant& Value, const TfrxFormat* AFormat = nullptr) const;
 
+    // The data step: a data field memo takes the field's text (through
+    // DisplayFormat when it has a kind), or prints empty once its band has
+    // appended blank rows after its data; otherwise the expressions in the
+    // text are replaced by their values. Expression failures throw.
+    void BeforePrint() override;
+    void GetData() override;
+    void AfterPrint() override;
+
+    // The compiled expressions of the text, made with the report's script
+    // on first use and again when the text or the delimiters change.
+    // ClearExpressions drops them (a new preparation compiles anew).
+    const jx::script::TextTemplate& Expressions();
+    void ClearExpressions();
+
 private:
     QString FText;
+    QString FSavedText;
+    bool FSaved = false;
+    std::shared_ptr<const jx::script::TextTemplate> FExpressions;
+    QString FExpressionsText;
+    QString FExpressionsDelimiters;
 };
 
 class TfrxMemoView : public TfrxCustomMemoView {

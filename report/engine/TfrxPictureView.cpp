@@ -1,5 +1,10 @@
 #include "report/engine/TfrxPictureView.h"
 
+#include "platform/core/Exception.h"
+#include "platform/desktop/MessageBox.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QIODevice>
 
 TfrxPictureView::TfrxPictureView(QObject* owner) : TfrxView(owner) {}
@@ -31,4 +36,28 @@ void TfrxPictureView::SetPicture(const QByteArray& bytes) {
 void TfrxPictureView::LoadPictureFromStream(QIODevice& Stream, bool ResetStreamPos) {
     if (ResetStreamPos && !Stream.isSequential()) Stream.seek(0);
     SetPicture(Stream.readAll());
+}
+
+void TfrxPictureView::GetData() {
+    if (!FileLink.isEmpty()) {
+        QFile file(FileLink);
+        SetPicture(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        return;
+    }
+    if (!IsDataField()) return;
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    if (DataSet()->IsBlobField(DataField)) {
+        DataSet()->AssignBlobTo(DataField, stream);
+        LoadPictureFromStream(stream, true);
+        return;
+    }
+    // The field names a picture on the web server.
+    try {
+        DataSet()->HttpBlobTo(DataField, Report(), stream);
+        stream.seek(0);
+        LoadPictureFromStream(stream, true);
+    } catch (const std::exception& e) {
+        jx::desktop::showMessageBox(jx::messageOf(e), QString(), jx::desktop::Icon::Information);
+    }
 }

@@ -40,6 +40,12 @@ public:
     // Format recognised from the first bytes, or empty.
     static QString DetectFormat(const QByteArray& bytes);
 
+    // The data step: a file link loads that file (an unreadable one leaves
+    // the view empty); a blob data field loads the field's bytes; any other
+    // data field names a picture on the web server (HttpBlobTo), and a
+    // failure there is shown in a box while the view keeps its picture.
+    void GetData() override;
+
     QString FileLink;
     // Scale the picture to the view's size; otherwise it is drawn at its size.
     bool Stretched = true;

@@ -7,6 +7,8 @@
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxView.h"
+#include "report/engine/prepare/TfrxEngine.h"
+#include "report/engine/prepare/TfrxPreviewPages.h"
 #include "report/engine/script/ScriptEngine.h"
 #include "report/engine/template/StoredProperty.h"
 #include "report/engine/template/TemplateReader.h"

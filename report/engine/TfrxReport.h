@@ -9,6 +9,7 @@
 #include "report/engine/TfrxPrintOptions.h"
 #include "report/engine/TfrxVariables.h"
 #include "report/engine/data/TfrxReportDataSets.h"
+#include "report/engine/pictures/IPictureDownloader.h"
 #include "report/engine/script/Value.h"
 
 #include <QObject>
@@ -25,6 +26,10 @@ class TfrxReportScriptHost;
 
 namespace jx::script {
 class ScriptEngine;
+}
+namespace jx::engine {
+class TfrxEngine;
+class TfrxPreviewPages;
 }
 
 // A function that AddFunction declared to the report's script.
@@ -71,10 +76,18 @@ public:
     // Clear, then a data page "Data" and a report page "Page1".
     void NewReport();
 
-    // Preparation and output.
+    // Preparation and output. PrepareReport runs the engine into
+    // PreviewPages (cleared first unless ClearLastReport is false); false
+    // when it gave no page. Script and data failures throw jx::Exception.
+    // Print sends the prepared pages to the printer of PrintOptions (the
+    // system's default for "预设"), with the print dialog when
+    // PrintOptions.ShowDialog; OnPrintReport fires before the pages go out.
+    // ShowPreparedReport opens the preview window as PreviewOptions say.
     bool PrepareReport(bool ClearLastReport = true);
     void Print();
     void ShowPreparedReport();
+    jx::engine::TfrxEngine& Engine();
+    jx::engine::TfrxPreviewPages& PreviewPages();
     void DesignReport(bool Modal = true, bool MDIChild = false);
 
     // Declares a function to the report's script (see TfrxUserFunctionEvent).
@@ -122,6 +135,10 @@ public:
     int PagesCount() const { return int(Pages().size()); }
     TfrxDataPage* DataPage() const;
 
+    // Where pictures that data fields name by URL come from. Report
+    // documents answer for themselves; a plain report has none (null).
+    virtual std::unique_ptr<IPictureDownloader> PictureDownloader() { return nullptr; }
+
     bool CanContain(const QMetaObject& childClass) const override;
 
 private:
@@ -130,6 +147,8 @@ private:
     QVector<TfrxFunctionInfo> FFunctions;
     std::unique_ptr<jx::script::ScriptEngine> FScript;
     std::unique_ptr<TfrxReportScriptHost> FScriptHost;
+    std::unique_ptr<jx::engine::TfrxEngine> FEngine;
+    std::unique_ptr<jx::engine::TfrxPreviewPages> FPreviewPages;
     QString FCompiledScript;
     bool FScriptCompiled = false;
 };

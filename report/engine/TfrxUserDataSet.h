@@ -37,7 +37,7 @@ public:
     void First() override;
     void Next() override;
     // Back one row; false at the first row.
-    bool Prior();
+    bool Prior() override;
     bool Eof() const override;
     qsizetype RecordCount() const override;
     // Number of the current row, from 0.

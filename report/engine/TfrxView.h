@@ -32,6 +32,14 @@ public:
     // Bound to a data field: a data set is set and DataField is not empty.
     bool IsDataField() const;
 
+    // The view's steps in each output of its band while a report is
+    // prepared: BeforePrint keeps what the data step changes, GetData takes
+    // the data of the current record, AfterPrint puts back what BeforePrint
+    // kept. Failures throw.
+    virtual void BeforePrint() {}
+    virtual void GetData() {}
+    virtual void AfterPrint() {}
+
     QString DataField;
     TfrxFrame Frame;
     // Fill colour; invalid means no fill.

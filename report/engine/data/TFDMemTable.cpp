@@ -93,6 +93,15 @@ void TFDMemTable::First() {
     FEof = FRecordCount == 0;
 }
 
+bool TFDMemTable::Prior() {
+    checkActive();
+    if (FState == TDataSetState::dsInsert) Post();
+    if (FCurrent <= 0) return false;
+    --FCurrent;
+    FEof = false;
+    return true;
+}
+
 void TFDMemTable::Next() {
     checkActive();
     if (FState == TDataSetState::dsInsert) Post();

@@ -48,6 +48,9 @@ public:
     // Navigation over the posted records.
     void First();
     void Next();
+    // Back one record (also from the end); false on the first record or
+    // without records.
+    bool Prior();
     bool Eof() const { return FEof; }
     qsizetype RecordCount() const { return FRecordCount; }
     // 1-based number of the current record, 0 without one.

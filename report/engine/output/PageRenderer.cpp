@@ -1,0 +1,186 @@
+#include "report/engine/output/PageRenderer.h"
+
+#include "report/engine/prepare/TextLayout.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+namespace jx::engine {
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+Qt::PenStyle penStyleOf(frx::TfrxFrameStyle style) {
+    switch (style) {
+    case frx::fsDash: return Qt::DashLine;
+    case frx::fsDot: return Qt::DotLine;
+    case frx::fsDashDot: return Qt::DashDotLine;
+    case frx::fsDashDotDot: return Qt::DashDotDotLine;
+    case frx::fsSolid:
+    case frx::fsDouble: break;
+    }
+    return Qt::SolidLine;
+}
+
+QPen penOf(const TfrxFrame& frame, double k) {
+    QPen pen(frame.Color.isValid() ? frame.Color : QColor(Qt::black));
+    pen.setWidthF(qMax(frame.Width, 0.0) * kMmPerPoint * k);
+    pen.setStyle(frame.Width > 0 ? penStyleOf(frame.Style) : Qt::NoPen);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+QRectF toDevice(const QRectF& mm, double k) {
+    return QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k);
+}
+
+// A double frame line is two thin lines a line width apart.
+void drawFrameLine(QPainter& painter, const TfrxFrame& frame, double k, QPointF a, QPointF b, QPointF inward) {
+    QPen pen = penOf(frame, k);
+    if (frame.Style != frx::fsDouble) {
+        painter.setPen(pen);
+        painter.drawLine(a, b);
+        return;
+    }
+    const double w = pen.widthF();
+    pen.setWidthF(w / 3);
+    painter.setPen(pen);
+    painter.drawLine(a - inward * (w / 3), b - inward * (w / 3));
+    painter.drawLine(a + inward * (w / 3), b + inward * (w / 3));
+}
+
+void drawFrame(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
+    const TfrxFrame& f = o.Frame;
+    if (!f.Typ || f.Width <= 0) return;
+    if (f.Typ.testFlag(frx::ftTop)) drawFrameLine(painter, f, k, r.topLeft(), r.topRight(), {0, 1});
+    if (f.Typ.testFlag(frx::ftBottom)) drawFrameLine(painter, f, k, r.bottomLeft(), r.bottomRight(), {0, -1});
+    if (f.Typ.testFlag(frx::ftLeft)) drawFrameLine(painter, f, k, r.topLeft(), r.bottomLeft(), {1, 0});
+    if (f.Typ.testFlag(frx::ftRight)) drawFrameLine(painter, f, k, r.topRight(), r.bottomRight(), {-1, 0});
+}
+
+void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
+    if (o.Text.isEmpty() || !o.Style) return;
+    const TextStyle& s = *o.Style;
+    painter.save();
+    if (s.Clipped) painter.setClipRect(r, Qt::IntersectClip);
+    // Turned text is laid out in the turned rectangle.
+    QRectF box = r;
+    const int rotation = ((s.Rotation % 360) + 360) % 360;
+    if (rotation != 0) {
+        painter.translate(r.center());
+        painter.rotate(-rotation);
+        const bool sideways = rotation == 90 || rotation == 270;
+        const QSizeF size = sideways ? QSizeF(r.height(), r.width()) : r.size();
+        box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+    }
+    const QRectF inner = box.adjusted(s.GapX * k, s.GapY * k, -s.GapX * k, -s.GapY * k);
+    const QFont font = DeviceFont(s, painter.device(), k);
+    const LaidOutText laid = LayoutText(o.Text, font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap);
+    const qreal textHeight = laid.height() - (laid.lines.empty() ? 0 : s.LineSpacing * k);
+    qreal y = inner.top();
+    if (s.VAlign == frx::vaBottom) y = inner.bottom() - textHeight;
+    else if (s.VAlign == frx::vaCenter) y = inner.top() + (inner.height() - textHeight) / 2;
+    painter.setFont(font);
+    painter.setPen(s.Font.Color.isValid() ? s.Font.Color : QColor(Qt::black));
+    for (const LaidOutLine& line : laid.lines) {
+        qreal x = inner.left();
+        if (s.HAlign == frx::haRight) x = inner.right() - line.width;
+        else if (s.HAlign == frx::haCenter) x = inner.left() + (inner.width() - line.width) / 2;
+        painter.drawText(QPointF(x, y + laid.ascent), line.text);
+        y += laid.lineHeight;
+    }
+    painter.restore();
+}
+
+void drawPicture(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
+    if (!o.Picture || o.Picture->isNull()) return;
+    const QImage& picture = *o.Picture;
+    QSizeF size;
+    if (o.PictureStretched) {
+        size = r.size();
+        if (o.KeepAspectRatio) {
+            size = QSizeF(picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        }
+    } else {
+        // The picture's own size: its resolution, or 96 dots per inch.
+        const double dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 96 / 0.0254;
+        size = QSizeF(picture.width() / dpmX * 1000 * k, picture.height() / dpmY * 1000 * k);
+    }
+    QPointF at = r.topLeft();
+    if (o.Center) at = r.center() - QPointF(size.width() / 2, size.height() / 2);
+    painter.save();
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(at, size), picture);
+    painter.restore();
+}
+
+void drawShape(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
+    painter.save();
+    painter.setPen(penOf(o.Frame, k));
+    painter.setBrush(o.Fill.isValid() ? QBrush(o.Fill) : QBrush(Qt::NoBrush));
+    switch (o.Shape) {
+    case frx::skRectangle: painter.drawRect(r); break;
+    case frx::skRoundRectangle: painter.drawRoundedRect(r, o.Curve * k, o.Curve * k); break;
+    case frx::skEllipse: painter.drawEllipse(r); break;
+    case frx::skTriangle:
+        painter.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        break;
+    case frx::skDiamond:
+        painter.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                       QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        break;
+    case frx::skDiagonal1: painter.drawLine(r.bottomLeft(), r.topRight()); break;
+    case frx::skDiagonal2: painter.drawLine(r.topLeft(), r.bottomRight()); break;
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, RenderTarget target) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PreparedObject& o : page.Objects) {
+        if (!o.Printable && target == RenderTarget::Output) continue;
+        const QRectF r = toDevice(o.Rect, k);
+        switch (o.Kind) {
+        case PreparedKind::Text:
+            if (o.Fill.isValid()) painter.fillRect(r, o.Fill);
+            drawText(painter, o, r, k);
+            drawFrame(painter, o, r, k);
+            break;
+        case PreparedKind::Picture:
+            if (o.Fill.isValid()) painter.fillRect(r, o.Fill);
+            drawPicture(painter, o, r, k);
+            drawFrame(painter, o, r, k);
+            break;
+        case PreparedKind::Line:
+            painter.setPen(penOf(o.Frame, k));
+            painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
+            break;
+        case PreparedKind::Shape: drawShape(painter, o, r, k); break;
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderPageImage(const PreparedPage& page, double dotsPerInch, RenderTarget target) {
+    const double k = dotsPerInch / 25.4;
+    QImage image(qMax(1, int(std::lround(page.Width * k))), qMax(1, int(std::lround(page.Height * k))),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawPreparedPage(painter, page, k, target);
+    painter.end();
+    return image;
+}
+
+} // namespace jx::engine

@@ -1,0 +1,94 @@
+#include "report/engine/prepare/TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace jx::engine {
+
+QFont OutputFont(const TfrxFont& font) {
+    QFont f = font.toQFont();
+    f.setFamilies({font.Name, QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
+                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+namespace {
+
+QStringList paragraphsOf(const QString& text) {
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList paragraphs = normal.split(QLatin1Char('\n'));
+    // A closing line end starts no further line.
+    if (paragraphs.size() > 1 && paragraphs.back().isEmpty()) paragraphs.removeLast();
+    return paragraphs;
+}
+
+} // namespace
+
+LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
+                       qreal lineSpacing, bool wordWrap) {
+    LaidOutText result;
+    const QFontMetricsF metrics(font, device);
+    result.ascent = metrics.ascent();
+    result.lineHeight = metrics.height() + lineSpacing;
+    if (text.isEmpty()) return result;
+    for (const QString& paragraph : paragraphsOf(text)) {
+        if (!wordWrap || paragraph.isEmpty()) {
+            result.lines.push_back({paragraph, metrics.horizontalAdvance(paragraph)});
+            continue;
+        }
+        const qreal whole = metrics.horizontalAdvance(paragraph);
+        if (whole <= width) {
+            result.lines.push_back({paragraph, whole});
+            continue;
+        }
+        QTextLayout layout(paragraph, font, const_cast<QPaintDevice*>(device));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(qMax<qreal>(width, 1));
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+            result.lines.push_back({part, line.naturalTextWidth()});
+        }
+        layout.endLayout();
+    }
+    return result;
+}
+
+TextMeasurer::TextMeasurer() : FDevice(1, 1, QImage::Format_ARGB32_Premultiplied) {
+    const int dotsPerMeter = int(kUnitsPerMm * 1000);
+    FDevice.setDotsPerMeterX(dotsPerMeter);
+    FDevice.setDotsPerMeterY(dotsPerMeter);
+}
+
+QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unitsPerMm) {
+    QFont font(OutputFont(style.Font), device);
+    if (style.CharSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.CharSpacing * unitsPerMm);
+    return font;
+}
+
+double TextMeasurer::HeightOf(const QString& text, const TextStyle& style, double widthMm) const {
+    const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
+    const double inner = (widthMm - 2 * style.GapX) * kUnitsPerMm;
+    const LaidOutText laid =
+        LayoutText(text, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
+    return laid.height() / kUnitsPerMm + 2 * style.GapY;
+}
+
+double TextMeasurer::WidthOf(const QString& text, const TextStyle& style) const {
+    const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
+    const LaidOutText laid = LayoutText(text, font, &FDevice, 0, 0, false);
+    qreal widest = 0;
+    for (const LaidOutLine& line : laid.lines) widest = qMax(widest, line.width);
+    return widest / kUnitsPerMm + 2 * style.GapX;
+}
+
+} // namespace jx::engine

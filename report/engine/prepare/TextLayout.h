@@ -1,0 +1,56 @@
+#pragma once
+// Line breaking of memo texts, shared by preparation (which measures how
+// tall a stretched memo gets) and output (which draws the lines). Both lay
+// out with the same font, hinting off, so a text breaks the same way on
+// every device.
+#include "report/engine/prepare/TfrxPreviewPages.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+class QPaintDevice;
+
+namespace jx::engine {
+
+// The font of a text; CJK families installed on this system stand in for
+// the Windows families that templates name ("宋体", "黑体"...) and for
+// glyphs the named family lacks.
+QFont OutputFont(const TfrxFont& font);
+
+struct LaidOutLine {
+    QString text;
+    qreal width = 0; // device units
+};
+
+struct LaidOutText {
+    std::vector<LaidOutLine> lines;
+    qreal lineHeight = 0; // device units, spacing included
+    qreal ascent = 0;
+    qreal height() const { return lineHeight * qreal(lines.size()); }
+};
+
+// The style's font resolved for a device of that many units per mm.
+QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unitsPerMm);
+
+// Splits the text at its line ends ("\r\n", "\n", "\r") and, with wordWrap,
+// breaks each paragraph to the width (device units of `device`).
+LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
+                       qreal lineSpacing, bool wordWrap);
+
+// Measures texts in millimetres for preparation.
+class TextMeasurer {
+public:
+    TextMeasurer();
+    // Height a memo needs for the text at that width (gaps included), in mm.
+    double HeightOf(const QString& text, const TextStyle& style, double widthMm) const;
+    // Width of the widest line of the text (gaps included), in mm.
+    double WidthOf(const QString& text, const TextStyle& style) const;
+
+private:
+    static constexpr double kUnitsPerMm = 10;
+    QImage FDevice; // fixes the resolution fonts are measured at
+};
+
+} // namespace jx::engine

@@ -1,0 +1,325 @@
+// The engine's passes, pages and script hooks.
+#include "report/engine/prepare/TfrxEngine.h"
+
+#include "platform/core/Exception.h"
+#include "report/engine/ReportScriptHost.h"
+#include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxReport.h"
+#include "report/engine/TfrxReportPage.h"
+#include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/format/MemoChineseFormats.h"
+#include "report/engine/prepare/EngineLoop.h"
+#include "report/engine/prepare/PageBands.h"
+#include "report/engine/script/ScriptEngine.h"
+
+namespace jx::engine {
+
+using jx::script::Value;
+
+TfrxEngine::TfrxEngine(TfrxReport& report) : FReport(report) { setObjectName(QStringLiteral("Engine")); }
+TfrxEngine::~TfrxEngine() = default;
+
+bool TfrxEngine::IsDoublePass() const { return FReport.EngineOptions.DoublePass; }
+
+double TfrxEngine::FreeSpace() const {
+    if (!FPage) return 0;
+    if (FPage->EndlessHeight) return 1e6;
+    return FPage->PaperHeight - FPage->BottomMargin - FPageFooterReserve - FColumnFooterReserve - FCurY;
+}
+
+namespace {
+
+// The report's script answers system variables and aggregates from this
+// engine while it runs, and from nothing afterwards.
+class ScriptHooks {
+public:
+    ScriptHooks(TfrxReportScriptHost& host) : FHost(host) {}
+    ~ScriptHooks() {
+        FHost.SystemVariables = nullptr;
+        FHost.AggregateValues = nullptr;
+        FHost.AggregateCompiled = nullptr;
+    }
+
+private:
+    TfrxReportScriptHost& FHost;
+};
+
+template <typename F>
+auto namedFailure(const QString& name, F&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const jx::Exception& e) {
+        throw jx::Exception(name.isEmpty() ? e.message() : QStringLiteral("%1：%2").arg(name, e.message()));
+    }
+}
+
+bool holdsRecords(TfrxDataSet* dataSet) {
+    if (!dataSet) return false;
+    dataSet->First();
+    return !dataSet->Eof();
+}
+
+} // namespace
+
+bool TfrxEngine::Run(bool clearLastReport) {
+    TfrxPreviewPages& result = FReport.PreviewPages();
+    if (clearLastReport) result.Clear();
+    Terminated = false;
+    TotalPages = 0;
+    CurLine = CurLineThrough = 0;
+    FAggregates.Clear();
+    FStyles.clear();
+
+    TfrxReportScriptHost& host = FReport.ScriptHost();
+    ScriptHooks hooks(host);
+    host.SystemVariables = [this](jx::script::SystemVariable v) { return SystemVariable(int(v)); };
+    host.AggregateValues = [this](const jx::script::Aggregate& a) { return FAggregates.ValueOf(a); };
+    host.AggregateCompiled = [this](const std::shared_ptr<const jx::script::Aggregate>& a) { BindAggregate(a); };
+
+    RememberDataBands();
+    struct Restore {
+        TfrxEngine& engine;
+        ~Restore() {
+            engine.RestoreDataBands();
+            engine.FPage = nullptr;
+            engine.FOut = nullptr;
+            engine.FPages = nullptr;
+            engine.FBands.reset();
+            engine.FLoops.clear();
+        }
+    } restore{*this};
+
+    FReport.CompileScript();
+    CompileMemos();
+    FReport.Script().runMain();
+
+    bool anyRecords = false;
+    for (TfrxDataBand* band : FReport.AllObjectsOf<TfrxDataBand>()) {
+        if (TfrxDataSet* dataSet = band->DataSet()) {
+            dataSet->Open();
+            if (DataBandLevel(*band) == 1 && holdsRecords(dataSet)) anyRecords = true;
+        }
+    }
+    if (!FReport.EngineOptions.PrintIfEmpty && !anyRecords) return false;
+
+    const int before = result.Count();
+    if (IsDoublePass()) {
+        FinalPass = false;
+        FStoreObjects = false;
+        FScratch.Clear();
+        FPages = &FScratch;
+        RunPass();
+        TotalPages = FScratch.Count();
+        FScratch.Clear();
+        if (Terminated) return false;
+        FAggregates.ResetAll();
+        RestoreDataBands();
+    }
+    FinalPass = true;
+    FStoreObjects = true;
+    FPages = &result;
+    RunPass();
+    return result.Count() > before;
+}
+
+void TfrxEngine::RunPass() {
+    FPageIndex = FPages->Count() - 1;
+    FPageNo = 0;
+    FCurY = 0;
+    FOut = nullptr;
+    FLoops.clear();
+    for (TfrxPage* page : FReport.Pages()) {
+        auto* reportPage = qobject_cast<TfrxReportPage*>(page);
+        if (!reportPage || !reportPage->Visible) continue;
+        RunPage(*reportPage);
+        if (Terminated) break;
+    }
+}
+
+void TfrxEngine::RunPage(TfrxReportPage& page) {
+    FPage = &page;
+    FBands = std::make_unique<PageBands>(page);
+    FireEvent(page.OnBeforePrint, &page);
+    if (page.ResetPageNumbers) FPageNo = 0;
+    StartPage(true);
+    if (Terminated) return;
+    PrintDataBandRows(FBands->Masters);
+    if (!Terminated) ShowBand(FBands->Summary);
+    EndPage(true);
+}
+
+void TfrxEngine::StartPage(bool firstOfReportPage) {
+    PreparedPage& out = FPages->AddPage();
+    out.Width = FPage->PaperWidth;
+    out.Height = FPage->PaperHeight;
+    out.Orientation = FPage->Orientation();
+    out.PaperSize = FPage->PaperSize();
+    FOut = &out;
+    FPageIndex = FPages->Count() - 1;
+    ++FPageNo;
+    FCurY = FPage->TopMargin;
+    FFirstPageOfReportPage = firstOfReportPage;
+    const PageBands& b = *FBands;
+    const bool footerHere =
+        b.PageFooter && b.PageFooter->Visible() && (b.PageFooter->PrintOnFirstPage || !firstOfReportPage);
+    FPageFooterReserve = footerHere ? b.PageFooter->Height() : 0;
+    FColumnFooterReserve = b.ColumnFooter && b.ColumnFooter->Visible() ? b.ColumnFooter->Height() : 0;
+    FPageHasData = false;
+
+    FInPageBands = true;
+    if (firstOfReportPage && b.Title && FPage->TitleBeforeHeader) ShowBand(b.Title);
+    if (b.PageHeader && (b.PageHeader->PrintOnFirstPage || !firstOfReportPage)) ShowBand(b.PageHeader);
+    if (firstOfReportPage && b.Title && !FPage->TitleBeforeHeader) ShowBand(b.Title);
+    ShowBand(b.ColumnHeader);
+    if (!firstOfReportPage) ReprintHeaders();
+    FInPageBands = false;
+}
+
+void TfrxEngine::EndPage(bool last) {
+    if (!FOut) return;
+    const PageBands& b = *FBands;
+    FInPageBands = true;
+    const double bottom = FPage->PaperHeight - FPage->BottomMargin;
+    if (b.ColumnFooter) {
+        EmitPageBand(b.ColumnFooter,
+                     FPage->EndlessHeight ? FCurY : bottom - FPageFooterReserve - b.ColumnFooter->Height());
+        FAggregates.ResetContainer(*b.ColumnFooter);
+    }
+    if (b.PageFooter && (b.PageFooter->PrintOnFirstPage || !FFirstPageOfReportPage) &&
+        (b.PageFooter->PrintOnLastPage || !last)) {
+        EmitPageBand(b.PageFooter, FPage->EndlessHeight ? FCurY : bottom - b.PageFooter->Height());
+        FAggregates.ResetContainer(*b.PageFooter);
+    }
+    if (FPage->EndlessHeight) FOut->Height = FCurY + FPage->BottomMargin;
+    FInPageBands = false;
+}
+
+void TfrxEngine::EmitPageBand(TfrxBand* band, double top) {
+    FCurY = top;
+    ShowBand(band);
+}
+
+void TfrxEngine::NewPage() {
+    if (!FOut || FInPageBands || Terminated) return;
+    const int maxPages = FReport.EngineOptions.MaxPages;
+    if (maxPages > 0 && FPages->Count() >= maxPages) {
+        Terminated = true;
+        return;
+    }
+    EndPage(false);
+    StartPage(false);
+}
+
+void TfrxEngine::ReprintHeaders() {
+    for (const Loop* loop : FLoops) {
+        if (loop->rows == 0) continue;
+        TfrxHeader* header = loop->links->Header;
+        if (header && header->ReprintOnNewPage && header != FEmitting) ShowBand(header);
+        for (const GroupLink& g : loop->links->Groups)
+            if (g.Header->ReprintOnNewPage && g.Header != FEmitting) ShowBand(g.Header);
+    }
+}
+
+void TfrxEngine::FireEvent(const QString& procedure, QObject* sender) {
+    const QString name = procedure.trimmed();
+    if (name.isEmpty()) return;
+    namedFailure(sender ? sender->objectName() : QString(), [&] {
+        FReport.Script().call(name, {Value::object(sender)});
+    });
+}
+
+Value TfrxEngine::Calc(const QString& expression, TfrxBand* context) {
+    TfrxBand* previous = FContext;
+    FContext = context;
+    struct Back {
+        TfrxBand*& slot;
+        TfrxBand* value;
+        ~Back() { slot = value; }
+    } back{FContext, previous};
+    return namedFailure(context ? context->Name() : QString(),
+                        [&] { return FReport.Script().evaluate(expression); });
+}
+
+void TfrxEngine::CompileMemos() {
+    for (TfrxPage* page : FReport.Pages()) {
+        auto* reportPage = qobject_cast<TfrxReportPage*>(page);
+        if (!reportPage) continue;
+        FBands = std::make_unique<PageBands>(*reportPage);
+        for (TfrxCustomMemoView* memo : reportPage->AllObjectsOf<TfrxCustomMemoView>()) {
+            memo->ClearExpressions();
+            if (!memo->AllowExpressions || memo->IsDataField() ||
+                !jx::format::MemoTextHoldsExpressions(memo->Text(), memo->ExpressionDelimiters))
+                continue;
+            FContext = qobject_cast<TfrxBand*>(memo->parent());
+            namedFailure(memo->Name(), [&] { memo->Expressions(); });
+        }
+    }
+    FContext = nullptr;
+    FBands.reset();
+}
+
+void TfrxEngine::BindAggregate(const std::shared_ptr<const jx::script::Aggregate>& aggregate) {
+    TfrxBand* container = FContext;
+    // An aggregate on a child band starts again with the band that prints it.
+    for (int depth = 0; depth < 64 && FBands && qobject_cast<TfrxChild*>(container); ++depth) {
+        TfrxBand* parent = FBands->ParentOf(*qobject_cast<TfrxChild*>(container));
+        if (!parent) break;
+        container = parent;
+    }
+    TfrxBand* band = nullptr;
+    if (!aggregate->bandName().isEmpty()) {
+        band = qobject_cast<TfrxBand*>(FReport.FindObject(aggregate->bandName()));
+        if (!band)
+            throw jx::Exception(QStringLiteral("聚合函数 %1 所指的区域 %2 不存在").arg(aggregate->text(), aggregate->bandName()));
+    } else if (container && FBands) {
+        band = FBands->DataBandOf(*container);
+        if (!band) band = FBands->Masters.value(0, nullptr);
+    }
+    FAggregates.Register(aggregate, band, container);
+}
+
+Value TfrxEngine::SystemVariable(int variable) const {
+    switch (jx::script::SystemVariable(variable)) {
+    case jx::script::SystemVariable::Page: return FPageIndex + 1;
+    case jx::script::SystemVariable::PageNumber: return FPageNo;
+    case jx::script::SystemVariable::TotalPages: return TotalPages;
+    case jx::script::SystemVariable::Line: return CurLine;
+    case jx::script::SystemVariable::LineNumber: return CurLineThrough;
+    }
+    return {};
+}
+
+void TfrxEngine::RememberDataBands() {
+    FDesigned.clear();
+    for (TfrxDataBand* band : FReport.AllObjectsOf<TfrxDataBand>()) {
+        FDesigned.insert(band, {band->DataSet(), band->DataSetName(), band->Stretched});
+        band->BlankCells = false;
+    }
+}
+
+void TfrxEngine::RestoreDataBand(TfrxDataBand& band) {
+    auto it = FDesigned.constFind(&band);
+    if (it == FDesigned.constEnd()) return;
+    if (band.DataSet() != it->dataSet.data() || band.DataSetName() != it->dataSetName) {
+        band.SetDataSet(it->dataSet);
+        band.SetDataSetName(it->dataSetName);
+    }
+    band.Stretched = it->stretched;
+    band.BlankCells = false;
+    band.VirtualDataSet()->First();
+}
+
+void TfrxEngine::RestoreDataBands() {
+    for (auto it = FDesigned.constBegin(); it != FDesigned.constEnd(); ++it) {
+        TfrxDataBand* band = it.key();
+        if (band->DataSet() != it->dataSet.data() || band->DataSetName() != it->dataSetName) {
+            band->SetDataSet(it->dataSet);
+            band->SetDataSetName(it->dataSetName);
+        }
+        band->Stretched = it->stretched;
+        band->VirtualDataSet()->First();
+    }
+}
+
+} // namespace jx::engine

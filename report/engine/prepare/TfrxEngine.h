@@ -1,0 +1,164 @@
+#pragma once
+// The engine that prepares a report: runs its report pages band by band
+// over the data, breaks pages, and collects the outputs as prepared pages.
+// Its state (FinalPass, FreeSpace, CurLine...) is what the objects and the
+// script read while it runs; the script knows it as "Engine".
+#include "report/engine/prepare/AggregateRegistry.h"
+#include "report/engine/prepare/TextLayout.h"
+#include "report/engine/prepare/TfrxPreviewPages.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class TfrxBand;
+class TfrxCustomMemoView;
+class TfrxDataBand;
+class TfrxDataSet;
+class TfrxGroupHeader;
+class TfrxReport;
+class TfrxReportPage;
+class TfrxView;
+
+namespace jx::engine {
+
+class PageBands;
+struct BandOutput;
+struct DataBandLinks;
+struct Loop;
+
+class TfrxEngine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool FinalPass READ IsFinalPass)
+    Q_PROPERTY(double FreeSpace READ FreeSpace)
+    Q_PROPERTY(double CurY READ GetCurY WRITE SetCurY)
+    Q_PROPERTY(int CurLine MEMBER CurLine)
+    Q_PROPERTY(int CurLineThrough MEMBER CurLineThrough)
+    Q_PROPERTY(int TotalPages MEMBER TotalPages)
+    Q_PROPERTY(int PageNo READ GetPageNo)
+    Q_PROPERTY(bool DoublePass READ IsDoublePass)
+public:
+    explicit TfrxEngine(TfrxReport& report);
+    ~TfrxEngine() override;
+
+    // Prepares the report into its PreviewPages (cleared first): one pass,
+    // or two when EngineOptions.DoublePass. False when it gave no page or
+    // was stopped. Failures of the script or the data throw jx::Exception
+    // naming the object.
+    // ClearLastReport false keeps the pages prepared before and adds these.
+    bool Run(bool ClearLastReport = true);
+
+    // True in a one-pass report and in the second pass of a double-pass one.
+    bool FinalPass = true;
+    // Line numbers of the band being output (Line, Line#).
+    int CurLine = 0;
+    int CurLineThrough = 0;
+    // Pages of the first pass of a double-pass report (TotalPages#); 0 in a
+    // one-pass report.
+    int TotalPages = 0;
+    bool Terminated = false;
+
+    bool IsFinalPass() const { return FinalPass; }
+    bool IsDoublePass() const;
+    // The room left on the current page for bands above the page and column
+    // footers, in mm; 1e6 on a page of endless height.
+    double FreeSpace() const;
+    double GetCurY() const { return FCurY; }
+    void SetCurY(double y) { FCurY = y; }
+    // The page number as printed (Page#) and the index of the current page.
+    int GetPageNo() const { return FPageNo; }
+    int CurPage() const { return FPageIndex; }
+
+    // Ends the preparation after the band being output.
+    Q_INVOKABLE void StopReport() { Terminated = true; }
+    // Ends the current page and starts the next one.
+    Q_INVOKABLE void NewPage();
+
+    // The engine's steps.
+    // The record loop over each data band of the list.
+    void PrintDataBandRows(const QList<TfrxDataBand*>& bands);
+    // The group check before a record after the first of a band with groups.
+    void HandleGroupChange(TfrxDataBand& band);
+    // Output of one band: break when it does not fit, fill its objects,
+    // place it, advance. False when the band was not output (invisible).
+    bool EmitBand(TfrxBand& band, bool Blank);
+    // Output of a record, header or footer: EmitBand, the child band and,
+    // for a data band, its aggregates.
+    void ShowBand(TfrxBand* band);
+
+private:
+    // Passes and pages.
+    void RunPass();
+    void RunPage(TfrxReportPage& page);
+    void StartPage(bool firstOfReportPage);
+    void EndPage(bool last);
+    void EmitPageBand(TfrxBand* band, double top);
+    void ReprintHeaders();
+
+    // Band output.
+    void FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out);
+    void AddObject(TfrxView& view, BandOutput& out);
+    bool WantsNewPage(const TfrxBand& band) const;
+
+    // Record loop.
+    void RunDataBand(TfrxDataBand& band);
+    bool DetailCheck(TfrxDataBand& band, const DataBandLinks& links);
+    bool PassesFilter(TfrxDataBand& band);
+    void ShowGroupFooters(Loop& loop, std::size_t from);
+    void ShowFooter(TfrxBand* footer);
+
+    // Blank rows.
+    bool EndOfDataFill(TfrxDataBand& band);
+    void GroupBreakFill(TfrxDataBand& band, TfrxGroupHeader& group);
+    void FillFreeSpace(TfrxDataBand& band, double reserve);
+
+    // Script and expressions.
+    void FireEvent(const QString& procedure, QObject* sender);
+    jx::script::Value Calc(const QString& expression, TfrxBand* context);
+    void CompileMemos();
+    void BindAggregate(const std::shared_ptr<const jx::script::Aggregate>& aggregate);
+    jx::script::Value SystemVariable(int variable) const;
+    std::shared_ptr<const TextStyle> StyleOf(const TfrxCustomMemoView& memo);
+
+    // The designed data set and Stretched of the data bands, put back when a
+    // band's loop starts (BlankCells False again, the counter rewound),
+    // between passes and when the preparation ends (BlankCells stays as the
+    // run left it).
+    void RememberDataBands();
+    void RestoreDataBand(TfrxDataBand& band);
+    void RestoreDataBands();
+
+    TfrxReport& FReport;
+    TfrxPreviewPages FScratch; // the first pass's pages
+    TfrxPreviewPages* FPages = nullptr;
+    PreparedPage* FOut = nullptr;
+    TfrxReportPage* FPage = nullptr;
+    std::unique_ptr<PageBands> FBands;
+    AggregateRegistry FAggregates;
+    TextMeasurer FMeasurer;
+    std::vector<Loop*> FLoops; // running data band loops, outermost first
+    TfrxBand* FContext = nullptr; // the band whose expressions are evaluated
+    TfrxBand* FEmitting = nullptr;
+    double FCurY = 0;
+    double FPageFooterReserve = 0;
+    double FColumnFooterReserve = 0;
+    int FPageIndex = -1;
+    int FPageNo = 0;
+    bool FFirstPageOfReportPage = false;
+    bool FPageHasData = false;
+    bool FInPageBands = false;
+    bool FStoreObjects = true;
+    int FShowDepth = 0;
+
+    struct Designed {
+        QPointer<TfrxDataSet> dataSet;
+        QString dataSetName;
+        bool stretched = false;
+    };
+    QHash<TfrxDataBand*, Designed> FDesigned;
+    QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FStyles;
+};
+
+} // namespace jx::engine

@@ -1,0 +1,31 @@
+#pragma once
+// The page of the browser shell window. It opens no other window: Ctrl+N,
+// window.open and links aimed at a new window create nothing. Script boxes
+// (alert, confirm) go through the system's message boxes; script errors are
+// written to the log.
+#include <QWebEnginePage>
+
+class QWebEngineProfile;
+
+namespace jx::service {
+
+class ShellWebPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    ShellWebPage(QWebEngineProfile* profile, QObject* parent);
+
+    // How many times the page asked for a window of its own (none was made).
+    int refusedWindows() const { return refusedWindows_; }
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                  const QString& sourceID) override;
+
+private:
+    int refusedWindows_ = 0;
+};
+
+} // namespace jx::service

@@ -1,0 +1,66 @@
+#include "service/requests/ReportActions.h"
+
+#include "platform/core/Exception.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/log/Logger.h"
+#include "report/JxReport.h"
+#include "report/exchange/PrintRequest.h"
+#include "service/requests/RequestTexts.h"
+
+#include <memory>
+
+namespace jx::service {
+
+namespace {
+
+const QString& failurePrefix(ReportAction action) {
+    switch (action) {
+    case ReportAction::Preview: return kPreviewFailedPrefix;
+    case ReportAction::Print: return kPrintFailedPrefix;
+    case ReportAction::Design: break;
+    }
+    return kDesignFailedPrefix;
+}
+
+void run(ReportAction action, QObject* owner, const TfrxReport& templateReport, const QString& requestText) {
+    const auto report = std::make_unique<TJxReport>(owner);
+    if (action != ReportAction::Print) {
+        report->PreviewOptions = templateReport.PreviewOptions;
+        report->ScriptLanguage = templateReport.ScriptLanguage;
+    }
+    report->setSchemaStr(QByteArray());
+    report->setDataJSON(requestText);
+    switch (action) {
+    case ReportAction::Preview: report->previewSchema(); break;
+    case ReportAction::Print: report->printSchema(); break;
+    case ReportAction::Design: {
+        // The template the set-up left in the request (fetched when it came without one).
+        const exchange::Json* entity = exchange::findMember(report->JSON(), {"entity"});
+        if (exchange::trimControls(entity ? exchange::jsonText(*entity) : QString()).isEmpty())
+            report->newSchema();
+        else
+            report->modifySchema();
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void RunReportAction(ReportAction action, QObject* owner, const TfrxReport& templateReport,
+                     const QString& requestText) {
+    QString message;
+    try {
+        run(action, owner, templateReport, requestText);
+        return;
+    } catch (const std::exception& e) {
+        message = messageOf(e);
+    } catch (...) {
+        message = QStringLiteral("未知错误");
+    }
+    log::PostLog(log::Level::Error, message);
+    desktop::showMessageBox(failurePrefix(action) + message, kNoticeCaption, desktop::Icon::Information,
+                            desktop::Buttons::Ok);
+}
+
+} // namespace jx::service
