@@ -6,6 +6,8 @@
 //   request, median (goal: under 150 ms), once the engine can print;
 // - resident memory of an idle JxPrint process (goal: under 150 MB).
 // Built with everything else, never run by ctest.
+#include "bench/websocket/HeartbeatRun.h"
+
 #include "ProcessMemory.h"
 #include "SampleRequest.h"
 
@@ -62,34 +64,6 @@ public:
 private:
     QWebSocketServer server_;
 };
-
-// One client: request, wait for "收到心跳", next request.
-double heartbeatsPerSecond(quint16 port, int milliseconds) {
-    QWebSocket client;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    qint64 count = 0;
-    bool measuring = false;
-    QObject::connect(&client, &QWebSocket::connected, [&] {
-        QTimer::singleShot(200, [&] {
-            count = 0;
-            measuring = true;
-            clock.start();
-            QTimer::singleShot(milliseconds, [&] {
-                measuring = false;
-                loop.quit();
-            });
-        });
-        client.sendTextMessage(kHeartbeatRequest);
-    });
-    QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString&) {
-        if (measuring) ++count;
-        client.sendTextMessage(kHeartbeatRequest);
-    });
-    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
-    loop.exec();
-    return count / (clock.nsecsElapsed() / 1e9);
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -188,8 +162,8 @@ int main(int argc, char** argv) {
         if (logging) service::AttachServiceLogFile(dir.path());
         std::vector<double> bareRates, serviceRates;
         for (int round = 0; round < rounds; ++round) {
-            bareRates.push_back(heartbeatsPerSecond(bare.port(), runMs));
-            serviceRates.push_back(heartbeatsPerSecond(server.listeningPorts().value(0), runMs));
+            bareRates.push_back(jx::websocket::bench::heartbeatsPerSecond(bare.port(), runMs));
+            serviceRates.push_back(jx::websocket::bench::heartbeatsPerSecond(server.listeningPorts().value(0), runMs));
         }
         const double bareRate = median(bareRates), serviceRate = median(serviceRates);
         std::printf("  bare Qt WebSockets echo server        : %10.0f\n", bareRate);
