@@ -1,4 +1,5 @@
 #include "report/engine/TfrxDesigner.h"
+#include <utility>
 
 namespace {
 TfrxDesigner* globalDesigner = nullptr;
@@ -12,3 +13,5 @@ TfrxDesigner::~TfrxDesigner() {
 }
 
 TfrxDesigner* TfrxDesigner::global() { return globalDesigner; }
+
+TfrxDesigner* TfrxDesigner::exchangeGlobal(TfrxDesigner* designer) { return std::exchange(globalDesigner, designer); }

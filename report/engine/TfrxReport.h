@@ -13,6 +13,7 @@
 #include "report/engine/script/Value.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -28,6 +29,7 @@ namespace jx::script {
 class ScriptEngine;
 }
 namespace jx::engine {
+class TfrxDesignerForm;
 class TfrxEngine;
 class TfrxPreviewPages;
 }
@@ -88,7 +90,12 @@ public:
     void ShowPreparedReport();
     jx::engine::TfrxEngine& Engine();
     jx::engine::TfrxPreviewPages& PreviewPages();
+    // Opens the designer window on the report; a modal window returns when
+    // it closes. A report has at most one designer open at a time.
     void DesignReport(bool Modal = true, bool MDIChild = false);
+    // The designer window open on the report, or null.
+    jx::engine::TfrxDesignerForm* Designer() const;
+    void SetDesigner(jx::engine::TfrxDesignerForm* designer);
 
     // Declares a function to the report's script (see TfrxUserFunctionEvent).
     // A malformed declaration throws.
@@ -149,6 +156,7 @@ private:
     std::unique_ptr<TfrxReportScriptHost> FScriptHost;
     std::unique_ptr<jx::engine::TfrxEngine> FEngine;
     std::unique_ptr<jx::engine::TfrxPreviewPages> FPreviewPages;
+    QPointer<jx::engine::TfrxDesignerForm> FDesigner;
     QString FCompiledScript;
     bool FScriptCompiled = false;
 };

@@ -1,0 +1,129 @@
+#pragma once
+// What a designer window edits: one report, the page on view, the selected
+// objects and the undo history. Every change of the report made in the
+// designer goes through here, so undo/redo, the Modified flag and all the
+// designer's views follow it.
+//
+// Undo works on whole-report snapshots (the template bytes): restoring one
+// re-creates the report's objects. Views must therefore never keep object
+// pointers across a reportChanged() signal; they look objects up again (by
+// name) or rebuild. The report's data-set list is not part of a snapshot and
+// is never touched by undo.
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QUndoStack;
+class TfrxBand;
+class TfrxComponent;
+class TfrxMemoView;
+class TfrxPage;
+class TfrxReport;
+class TfrxReportPage;
+
+namespace jx::engine {
+
+struct StoredProperty;
+
+class DesignerDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit DesignerDocument(TfrxReport& report, QObject* parent = nullptr);
+    ~DesignerDocument() override;
+
+    TfrxReport& Report() const { return *FReport; }
+
+    // --- pages -----------------------------------------------------------
+    // Pages as the designer shows them (tabs), in report order, the data
+    // page first when there is one.
+    QList<TfrxPage*> Pages() const;
+    int CurrentPageIndex() const { return FCurrentPage; }
+    TfrxPage* CurrentPage() const;
+    void SetCurrentPageIndex(int index);
+
+    // --- selection -------------------------------------------------------
+    QList<TfrxComponent*> Selection() const;
+    void Select(const QList<TfrxComponent*>& objects);
+    void SelectOne(TfrxComponent* object);  // null: clears
+    void ClearSelection();
+
+    // --- changes (each one undoable step) -------------------------------
+    // Runs `change` as one undoable step described by `text`. When `change`
+    // throws, the report is put back as it was and the exception goes on.
+    void Change(const QString& text, const std::function<void()>& change);
+
+    // A new object of a registered class: a band goes on the current report
+    // page (stacked below the bands there), a view into `parent` (a band) at
+    // `boundsMm` relative to the band, a data set onto the data page. The new
+    // object gets a unique name, becomes the selection and is answered.
+    // Throws jx::Exception when the class cannot go there.
+    TfrxComponent* InsertObject(const QMetaObject& cls, TfrxComponent* parent = nullptr,
+                                const QRectF& boundsMm = QRectF());
+    // A memo on `band` at `posMm` that shows the field: DataSetName, DataField
+    // and the text "[DataSet."Field"]".
+    TfrxMemoView* InsertFieldMemo(TfrxBand* band, const QString& dataSetName, const QString& fieldName,
+                                  const QPointF& posMm);
+    // A new report page after the last one; becomes the current page.
+    TfrxReportPage* InsertReportPage();
+    // Deletes the selected objects (pages and the data page excepted).
+    void DeleteSelection();
+    // Sets one stored property of each object (one step for all).
+    void SetProperty(const QList<TfrxComponent*>& objects, const StoredProperty& property, const QVariant& value);
+    // Moves / resizes the selected objects by millimetres (one step).
+    void MoveSelection(double dxMm, double dyMm);
+    void ResizeSelection(double dwMm, double dhMm);
+    // Lays the bands of a report page out one below the other in the
+    // engine's band order (title, page header, ..., page footer), keeping
+    // their heights.
+    void ArrangeBands(TfrxReportPage& page);
+
+    // --- clipboard ---------------------------------------------------------
+    // Copies the selected views or bands (template XML on the system
+    // clipboard, mime type kObjectsMimeType); Paste puts them into the
+    // selected band (views) or the current page (bands) with fresh names.
+    static const char* const kObjectsMimeType;
+    void CopySelection();
+    void CutSelection();
+    bool CanPaste() const;
+    void Paste();
+
+    // --- history -----------------------------------------------------------
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    QUndoStack& UndoStack() const { return *FUndo; }
+
+    // After the report was replaced from outside (load, import, new report):
+    // forgets history and selection, shows the first report page and emits
+    // reportReloaded().
+    void ReloadReport();
+
+    // The report's Modified flag; every step sets it, undo to the state
+    // loaded last clears it again.
+    bool Modified() const;
+    void SetModified(bool modified);
+
+signals:
+    // Objects or properties changed (step, undo, redo): views refresh.
+    void reportChanged();
+    // The report was replaced: pages, tabs and trees are rebuilt.
+    void reportReloaded();
+    void selectionChanged();
+    void currentPageChanged(int index);
+    void modifiedChanged(bool modified);
+
+private:
+    QPointer<TfrxReport> FReport;
+    std::unique_ptr<QUndoStack> FUndo;
+    QList<QPointer<TfrxComponent>> FSelection;
+    int FCurrentPage = 0;
+};
+
+} // namespace jx::engine

@@ -1,0 +1,24 @@
+#pragma once
+// The object tool bar: a select tool, the bands (a drop-down of every band
+// class) and the objects of TfrxObjectCollection (memo, picture, line,
+// shape, registered data sets such as server SQL data sets). Picking a view
+// sets the workspace's insert tool; picking a band or a data set inserts it
+// at once.
+#include <QToolBar>
+
+namespace jx::engine {
+
+class DesignerDocument;
+class DesignerWorkspace;
+
+class DesignerObjectToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    DesignerObjectToolBar(DesignerDocument& document, DesignerWorkspace& workspace, QWidget* parent = nullptr);
+    ~DesignerObjectToolBar() override;
+
+    // The action that inserts or arms that class (tests trigger it), or null.
+    QAction* ActionFor(const QMetaObject& cls) const;
+};
+
+} // namespace jx::engine

@@ -1,0 +1,50 @@
+#pragma once
+// The design surface: page tabs (data page and report pages) over the
+// current page drawn at its paper size in millimetres, with its bands and
+// objects. Objects are selected, moved and resized with mouse and keyboard;
+// with an insert tool set, a click or drag on a band inserts that class; a
+// data-set field dropped on a band becomes a memo bound to it.
+#include <QWidget>
+#include <memory>
+
+class QTabBar;
+
+namespace jx::engine {
+
+class DesignerDocument;
+
+class DesignerWorkspace : public QWidget {
+    Q_OBJECT
+public:
+    DesignerWorkspace(DesignerDocument& document, QWidget* parent = nullptr);
+    ~DesignerWorkspace() override;
+
+    DesignerDocument& Document() const { return FDocument; }
+    QTabBar& PageTabs() const;
+    // The widget that draws the page and takes mouse, keyboard and drops.
+    QWidget& Canvas() const;
+
+    double Zoom() const;
+    void SetZoom(double zoom);
+    // Canvas pixels per millimetre at the current zoom.
+    double PixelsPerMm() const;
+    // Canvas position of a point given in millimetres on the current page
+    // (relative to the page's top left paper corner), and back.
+    QPoint CanvasPointOf(const QPointF& pageMm) const;
+    QPointF PageMmOf(const QPoint& canvasPoint) const;
+
+    // The class the next click or drag inserts (null: selecting).
+    void SetInsertTool(const QMetaObject* cls);
+    const QMetaObject* InsertTool() const;
+
+signals:
+    // An insertion ended (the tool goes back to selecting).
+    void insertToolUsed();
+
+private:
+    struct Impl;
+    DesignerDocument& FDocument;
+    std::unique_ptr<Impl> FImpl;
+};
+
+} // namespace jx::engine

@@ -1,0 +1,116 @@
+#pragma once
+// The report designer window. It edits its report in place; opened through
+// TfrxReport::DesignReport (modal: returns when the window closes). The
+// template's saves go to the global designer component's OnSaveReport.
+//
+// The preview designer is the one a preview window opens; it asks another
+// question on closing and never calls the save event.
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QMenu;
+class QToolBar;
+class TfrxReport;
+
+namespace jx::engine {
+
+class CodeWindow;
+class DataTree;
+class DesignerDocument;
+class DesignerObjectToolBar;
+class DesignerWorkspace;
+class ObjectInspector;
+class ObjectTree;
+
+class TfrxDesignerForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TfrxDesignerForm(TfrxReport& report, bool previewDesigner = false, QWidget* parent = nullptr);
+    ~TfrxDesignerForm() override;
+
+    TfrxReport& Report() const;
+    bool IsPreviewDesigner() const { return FPreviewDesigner; }
+
+    // Shows the window modally and returns when it has closed.
+    void ShowModal();
+
+    // Rebuilds the data tree from the report's data sets as they are now.
+    void UpdateDataTree();
+    // Takes the report as it is now: pages, code window, caption, Modified
+    // false.
+    void ReloadReport();
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    DesignerDocument& Document() const;
+    DesignerWorkspace& Workspace() const;
+    ObjectInspector& Inspector() const;
+    ObjectTree& Tree() const;
+    DataTree& DataTreeView() const;
+    CodeWindow& Code() const;
+
+    // Actions (they stay in the action list whether or not a menu item or
+    // button shows them).
+    QAction* NewItemCmd = nullptr;
+    QAction* NewReportCmd = nullptr;
+    QAction* NewPageCmd = nullptr;
+    QAction* NewDialogCmd = nullptr;
+    QAction* OpenCmd = nullptr;
+    QAction* SaveCmd = nullptr;
+    QAction* SaveAsCmd = nullptr;
+    QAction* PreviewCmd = nullptr;
+    QAction* PageSettingsCmd = nullptr;
+    QAction* ExitCmd = nullptr;
+    QAction* UndoCmd = nullptr;
+    QAction* RedoCmd = nullptr;
+    QAction* CutCmd = nullptr;
+    QAction* CopyCmd = nullptr;
+    QAction* PasteCmd = nullptr;
+    QAction* DeleteCmd = nullptr;
+    QAction* SelectAllCmd = nullptr;
+
+    // The File menu's items, top to bottom.
+    QMenu* FileMenu = nullptr;
+    QAction* NewMI = nullptr;
+    QAction* NewReportMI = nullptr;
+    QAction* NewPageMI = nullptr;
+    QAction* NewDialogMI = nullptr;
+    QAction* SepMI1 = nullptr;
+    QAction* OpenMI = nullptr;
+    QAction* SaveMI = nullptr;
+    QAction* N4 = nullptr;  // submenu "导入导出"
+    QAction* N5 = nullptr;  // "导入报表"
+    QAction* N7 = nullptr;  // separator
+    QAction* N6 = nullptr;  // "导出报表"
+    QAction* SaveAsMI = nullptr;
+    QAction* SepMI3 = nullptr;
+    QAction* PreviewMI = nullptr;
+    QAction* PageSettingsMI = nullptr;
+    QAction* SepMI11 = nullptr;
+    QAction* SepMI4 = nullptr;
+    QAction* ExitMI = nullptr;
+
+    // The standard tool bar and its buttons.
+    QToolBar* StandardTB = nullptr;
+    QAction* NewB = nullptr;
+    QAction* OpenB = nullptr;
+    QAction* SaveB = nullptr;
+    QAction* PreviewB = nullptr;
+
+    // Import and export (the File menu's N5 and N6).
+    void N5Click();
+    void N6Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Impl;
+    bool FPreviewDesigner;
+    std::unique_ptr<Impl> FImpl;
+};
+
+} // namespace jx::engine
