@@ -6,9 +6,15 @@
 #include "report/engine/TfrxDataBand.h"
 #include "report/engine/TfrxView.h"
 #include "report/engine/data/AsciiCase.h"
+#include "report/engine/designer/TfrxDesignerForm.h"
+#include "report/engine/designer/TfrxObjectCollection.h"
+#include "report/engine/designer/TfrxPropertyEditor.h"
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/exchange/PrintRequest.h"
+#include "report/query/TjxSQLProperty.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <mutex>
 
 TJxQuery::TJxQuery(QObject* owner) : TfrxDataSet(owner) {}
@@ -16,7 +22,22 @@ TJxQuery::TJxQuery(QObject* owner) : TfrxDataSet(owner) {}
 TJxQuery::~TJxQuery() = default;
 
 void TJxQuery::setSQL(const QStringList& lines) {
-    if (FSQL != lines) FSQL = lines;
+    // Lists of the same text are the same SQL, however their lines are cut.
+    if (SQLText(FSQL) != SQLText(lines)) FSQL = lines;
+}
+
+QString TJxQuery::SQLText(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QStringList TJxQuery::SQLLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    // A closing line break ends the last line; it opens no empty one.
+    if (lines.size() > 0 && lines.constLast().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 QString TJxQuery::GetDescription() { return QStringLiteral("自定义数据集"); }
@@ -24,7 +45,7 @@ QString TJxQuery::GetDescription() { return QStringLiteral("自定义数据集")
 TJxReport* TJxQuery::document() const { return qobject_cast<TJxReport*>(Report()); }
 
 void TJxQuery::OnChangeSQL(QObject*) {
-    const QString sql = jx::exchange::trimControls(FSQL.join(QStringLiteral("\r\n")));
+    const QString sql = jx::exchange::trimControls(SQLText(FSQL));
     // Only a report document can run server SQL; in a plain engine report the
     // component stays a mere carrier of its text.
     if (TJxReport* report = document(); report && !sql.isEmpty()) {
@@ -33,6 +54,10 @@ void TJxQuery::OnChangeSQL(QObject*) {
         } catch (const std::exception& e) {
             jx::desktop::showMessageBox(jx::messageOf(e), QStringLiteral("提示信息"), jx::desktop::Icon::Information);
         }
+    }
+    // The data tree shows the data sets as they now are, whatever happened above.
+    if (TfrxReport* report = Report()) {
+        if (jx::engine::TfrxDesignerForm* designer = report->Designer()) designer->UpdateDataTree();
     }
 }
 
@@ -60,9 +85,10 @@ void TJxQuery::RefreshDataSet(QString NewName, QString OldName) {
     TfrxReport* report = Report();
     if (!report) return;
 
-    const QString oldUpper = OldName.toUpper();
+    const QLocale locale;  // upper case as the user's locale has it
+    const QString oldUpper = locale.toUpper(OldName);
     const auto repoint = [&](auto* object) {
-        if (object->DataSetName().toUpper() != oldUpper) return;
+        if (locale.toUpper(object->DataSetName()) != oldUpper) return;
         if (TfrxDataSet* listed = report->DataSets().Find(NewName)) object->SetDataSet(listed);
         object->SetDataSetName(NewName);
     };
@@ -72,5 +98,14 @@ void TJxQuery::RefreshDataSet(QString NewName, QString OldName) {
 
 void TJxQuery::Register() {
     static std::once_flag registered;
-    std::call_once(registered, [] { jx::engine::ClassRegistry::instance().registerClass<TJxQuery>(); });
+    std::call_once(registered, [] {
+        jx::engine::ClassRegistry::instance().registerClass<TJxQuery>();
+        // Offered on the designer's object tool bar (picture 49); its SQL is
+        // edited in the memo editor, never typed into the inspector.
+        jx::engine::TfrxObjectCollection::instance().RegisterObject1(TJxQuery::staticMetaObject, QString(), QString(),
+                                                                     0, 49);
+        jx::engine::TfrxPropertyEditorCollection::instance().Register(
+            QStringLiteral("TStrings"), TJxQuery::staticMetaObject, QStringLiteral("SQL"),
+            [](QWidget* designer) { return std::make_unique<TjxSQLProperty>(designer); });
+    });
 }

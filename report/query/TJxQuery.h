@@ -22,6 +22,12 @@ public:
     const QStringList& SQL() const { return FSQL; }
     void setSQL(const QStringList& lines);
 
+    // The SQL as one text, every line ended by "\r\n", and the lines of such
+    // a text (any line break; a closing one opens no further line). The two
+    // turn into each other without loss.
+    static QString SQLText(const QStringList& lines);
+    static QStringList SQLLines(const QString& text);
+
     static QString GetDescription();
     // The SQL is not run when a report starts.
     void BeforeStartReport() {}
@@ -40,7 +46,8 @@ public:
     // and the data set listed under NewName when there is one.
     void RefreshDataSet(QString NewName, QString OldName);
 
-    // Makes the class known to the engine's template reader and designer.
+    // Makes the class known to the engine's template reader and designer
+    // (object tool bar, SQL editor); once per process.
     static void Register();
 
 private:

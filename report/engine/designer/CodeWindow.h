@@ -8,6 +8,8 @@ class QPlainTextEdit;
 
 namespace jx::engine {
 
+class CodeHighlighter;
+
 class CodeWindow : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
     QString ScriptText() const;
     void SetScriptText(const QString& text);
     QPlainTextEdit& Editor() const;
+    CodeHighlighter& Highlighter() const;
 
 signals:
     // The user changed the text.

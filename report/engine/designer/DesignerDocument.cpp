@@ -1,59 +1,566 @@
-// STUB: replaced by the document's implementation.
 #include "report/engine/designer/DesignerDocument.h"
 
-#include "report/engine/TfrxPage.h"
+#include "platform/core/Exception.h"
+#include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxDataPage.h"
+#include "report/engine/TfrxDataSet.h"
+#include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/TfrxReportPage.h"
+#include "report/engine/TfrxView.h"
+#include "report/engine/data/AsciiCase.h"
+#include "report/engine/designer/DesignerBandClasses.h"
+#include "report/engine/designer/DesignerBandLayout.h"
+#include "report/engine/designer/DesignerClipboard.h"
+#include "report/engine/designer/DesignerObjectFactory.h"
+#include "report/engine/designer/DesignerSnapshotStep.h"
+#include "report/engine/template/StoredProperty.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMimeData>
+#include <QSet>
 #include <QUndoStack>
+#include <algorithm>
 
 namespace jx::engine {
 
 const char* const DesignerDocument::kObjectsMimeType = "application/x-jx-report-objects";
 
+namespace {
+
+int firstReportPageIndex(const QList<TfrxPage*>& pages) {
+    for (int i = 0; i < pages.size(); ++i)
+        if (qobject_cast<TfrxReportPage*>(pages[i])) return i;
+    return pages.isEmpty() ? -1 : 0;
+}
+
+// Takes ownership away from a unique_ptr once the object has a parent.
+template <typename T>
+T* place(std::unique_ptr<TfrxComponent> object, TfrxComponent& parent, int index = -1) {
+    auto* typed = qobject_cast<T*>(object.get());
+    if (!typed) throw jx::Exception(QStringLiteral("%1 不能放在这里").arg(QLatin1String(object->metaObject()->className())));
+    object->SetParent(&parent, index);
+    object.release(); // owned by its parent
+    return typed;
+}
+
+// Page-level bands appear once per page: the engine uses only the first.
+bool onePerPage(const QMetaObject& cls) {
+    for (const QMetaObject* m : {&TfrxReportTitle::staticMetaObject, &TfrxReportSummary::staticMetaObject,
+                                 &TfrxPageHeader::staticMetaObject, &TfrxPageFooter::staticMetaObject,
+                                 &TfrxColumnHeader::staticMetaObject, &TfrxColumnFooter::staticMetaObject})
+        if (cls.inherits(m)) return true;
+    return false;
+}
+
+void growBandFor(TfrxView& view) {
+    if (auto* band = qobject_cast<TfrxBand*>(view.Parent()); band && view.Top() + view.Height() > band->Height())
+        band->SetHeight(view.Top() + view.Height());
+}
+
+// Fresh names for objects brought into the report (pasted), and Child
+// links between them renamed along.
+void renameFresh(const QList<TfrxComponent*>& roots) {
+    QList<TfrxComponent*> all;
+    for (TfrxComponent* r : roots) {
+        all.push_back(r);
+        all.append(r->AllObjects());
+    }
+    QHash<QString, QString> renamed;
+    QHash<TfrxComponent*, QString> oldNames;
+    for (TfrxComponent* c : all) {
+        oldNames.insert(c, c->Name());
+        c->setObjectName(QString());
+    }
+    for (TfrxComponent* c : all) {
+        c->CreateUniqueName();
+        renamed.insert(oldNames.value(c).toUpper(), c->Name());
+        if (auto* dataSet = qobject_cast<TfrxDataSet*>(c);
+            dataSet && (dataSet->UserName().isEmpty() || dataSet->UserName() == oldNames.value(c)))
+            dataSet->setUserName(dataSet->Name());
+    }
+    for (TfrxComponent* c : all)
+        if (auto* band = qobject_cast<TfrxBand*>(c); band && renamed.contains(band->Child.toUpper()))
+            band->Child = renamed.value(band->Child.toUpper());
+}
+
+} // namespace
+
 DesignerDocument::DesignerDocument(TfrxReport& report, QObject* parent)
-    : QObject(parent), FReport(&report), FUndo(std::make_unique<QUndoStack>()) {}
-DesignerDocument::~DesignerDocument() = default;
-QList<TfrxPage*> DesignerDocument::Pages() const { return FReport->Pages(); }
+    : QObject(parent), FReport(&report), FUndo(std::make_unique<QUndoStack>()) {
+    FCurrentPage = firstReportPageIndex(Pages());
+    connect(FUndo.get(), &QUndoStack::indexChanged, this, [this] { SyncModifiedToStack(); });
+}
+
+DesignerDocument::~DesignerDocument() {
+    // The stack clears itself as it goes; the report keeps its Modified flag.
+    FUndo->disconnect(this);
+}
+
+TfrxReport& DesignerDocument::Report() const { return *FReport; }
+
+// --- pages -------------------------------------------------------------------
+
+QList<TfrxPage*> DesignerDocument::Pages() const {
+    QList<TfrxPage*> pages = FReport->Pages();
+    std::stable_partition(pages.begin(), pages.end(), [](TfrxPage* p) { return qobject_cast<TfrxDataPage*>(p); });
+    return pages;
+}
+
 TfrxPage* DesignerDocument::CurrentPage() const {
     const auto pages = Pages();
     return FCurrentPage >= 0 && FCurrentPage < pages.size() ? pages[FCurrentPage] : nullptr;
 }
-void DesignerDocument::SetCurrentPageIndex(int index) { FCurrentPage = index; emit currentPageChanged(index); }
+
+void DesignerDocument::SetCurrentPageIndex(int index) {
+    const int count = int(Pages().size());
+    index = count == 0 ? -1 : std::clamp(index, 0, count - 1);
+    if (index == FCurrentPage) return;
+    FCurrentPage = index;
+    // What is selected on the other page is out of sight.
+    TfrxPage* page = CurrentPage();
+    QList<TfrxComponent*> kept;
+    for (TfrxComponent* c : Selection())
+        if (c->Page() == page) kept.push_back(c);
+    if (kept.size() != Selection().size()) Select(kept);
+    emit currentPageChanged(index);
+}
+
+TfrxReportPage* DesignerDocument::TargetReportPage() const {
+    if (auto* page = qobject_cast<TfrxReportPage*>(CurrentPage())) return page;
+    const auto pages = Pages();
+    const int first = firstReportPageIndex(pages);
+    return first >= 0 ? qobject_cast<TfrxReportPage*>(pages[first]) : nullptr;
+}
+
+// --- selection ---------------------------------------------------------------
+
 QList<TfrxComponent*> DesignerDocument::Selection() const {
     QList<TfrxComponent*> result;
-    for (const auto& c : FSelection) if (c) result.push_back(c);
+    for (const auto& c : FSelection)
+        if (c) result.push_back(c);
     return result;
 }
+
 void DesignerDocument::Select(const QList<TfrxComponent*>& objects) {
+    QList<TfrxComponent*> unique;
+    for (TfrxComponent* c : objects)
+        if (c && !unique.contains(c)) unique.push_back(c);
+    if (unique == Selection() && unique.size() == FSelection.size()) return;
     FSelection.clear();
-    for (auto* c : objects) FSelection.push_back(c);
+    for (TfrxComponent* c : unique) FSelection.push_back(c);
     emit selectionChanged();
 }
-void DesignerDocument::SelectOne(TfrxComponent* object) { Select(object ? QList<TfrxComponent*>{object} : QList<TfrxComponent*>{}); }
+
+void DesignerDocument::SelectOne(TfrxComponent* object) {
+    Select(object ? QList<TfrxComponent*>{object} : QList<TfrxComponent*>{});
+}
+
 void DesignerDocument::ClearSelection() { Select({}); }
-void DesignerDocument::Change(const QString&, const std::function<void()>& change) {
-    change();
-    SetModified(true);
+
+QList<TfrxComponent*> DesignerDocument::OutermostSelection() const {
+    QList<TfrxComponent*> selected = Selection();
+    selected.removeIf([](TfrxComponent* c) { return qobject_cast<TfrxPage*>(c) != nullptr; });
+    QList<TfrxComponent*> result;
+    for (TfrxComponent* c : selected) {
+        bool inner = false;
+        for (TfrxComponent* p = c->Parent(); p && !inner; p = p->Parent()) inner = selected.contains(p);
+        if (!inner) result.push_back(c);
+    }
+    return result;
+}
+
+TfrxBand* DesignerDocument::SelectedBand() const {
+    const QList<TfrxComponent*> selected = Selection();
+    for (TfrxComponent* c : selected)
+        if (auto* band = qobject_cast<TfrxBand*>(c)) return band;
+    for (TfrxComponent* c : selected)
+        if (auto* band = qobject_cast<TfrxBand*>(c->Parent()); band && qobject_cast<TfrxView*>(c)) return band;
+    return nullptr;
+}
+
+// --- steps -------------------------------------------------------------------
+
+DesignerSnapshot DesignerDocument::TakeSnapshot() const {
+    DesignerSnapshot s;
+    QBuffer buffer(&s.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    FReport->SaveToStream(buffer);
+    for (TfrxComponent* c : Selection()) s.selection.push_back(c->Name());
+    if (TfrxPage* page = CurrentPage()) s.page = page->Name();
+    return s;
+}
+
+void DesignerDocument::RestoreSnapshot(const DesignerSnapshot& snapshot) {
+    const bool modified = FReport->Modified;
+    QByteArray bytes = snapshot.bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FReport->LoadFromStream(buffer);
+    // Loading binds by name; the report's own data sets survive the reload.
+    FReport->BindDataSets();
+    FReport->Modified = modified;
+
+    const auto pages = Pages();
+    int index = firstReportPageIndex(pages);
+    for (int i = 0; i < pages.size(); ++i)
+        if (!snapshot.page.isEmpty() && pages[i]->Name() == snapshot.page) index = i;
+    const bool pageMoved = index != FCurrentPage;
+    FCurrentPage = index;
+    FSelection.clear();
+    for (const QString& name : snapshot.selection)
+        if (TfrxComponent* c = FReport->FindObject(name)) FSelection.push_back(c);
+    if (pageMoved) emit currentPageChanged(index);
+    emit selectionChanged();
     emit reportChanged();
 }
-TfrxComponent* DesignerDocument::InsertObject(const QMetaObject&, TfrxComponent*, const QRectF&) { return nullptr; }
-TfrxMemoView* DesignerDocument::InsertFieldMemo(TfrxBand*, const QString&, const QString&, const QPointF&) { return nullptr; }
-TfrxReportPage* DesignerDocument::InsertReportPage() { return nullptr; }
-void DesignerDocument::DeleteSelection() {}
-void DesignerDocument::SetProperty(const QList<TfrxComponent*>&, const StoredProperty&, const QVariant&) {}
-void DesignerDocument::MoveSelection(double, double) {}
-void DesignerDocument::ResizeSelection(double, double) {}
-void DesignerDocument::ArrangeBands(TfrxReportPage&) {}
-void DesignerDocument::CopySelection() {}
-void DesignerDocument::CutSelection() {}
-bool DesignerDocument::CanPaste() const { return false; }
-void DesignerDocument::Paste() {}
+
+void DesignerDocument::Change(const QString& text, const std::function<void()>& change) {
+    if (FChangeDepth > 0) {
+        change();
+        return;
+    }
+    const DesignerSnapshot before = TakeSnapshot();
+    ++FChangeDepth;
+    try {
+        change();
+    } catch (...) {
+        --FChangeDepth;
+        RestoreSnapshot(before);
+        throw;
+    }
+    --FChangeDepth;
+    DesignerSnapshot after = TakeSnapshot();
+    if (after.bytes == before.bytes) return;
+    FUndo->push(std::make_unique<DesignerSnapshotStep>(text, before, std::move(after),
+                                                       [this](const DesignerSnapshot& s) { RestoreSnapshot(s); })
+                    .release()); // the stack owns its commands
+    emit reportChanged();
+}
+
+TfrxComponent* DesignerDocument::InsertObject(const QMetaObject& cls, TfrxComponent* parent, const QRectF& boundsMm) {
+    TfrxComponent* inserted = nullptr;
+    const int pageBefore = FCurrentPage;
+    const QString what = QStringLiteral("插入 %1").arg(TfrxComponent::BaseName(cls));
+    if (cls.inherits(&TfrxBand::staticMetaObject)) {
+        TfrxReportPage* page = parent ? qobject_cast<TfrxReportPage*>(parent) : TargetReportPage();
+        if (!page) throw jx::Exception(QStringLiteral("没有可放置区域的报表页"));
+        if (onePerPage(cls))
+            for (TfrxComponent* c : page->Objects())
+                if (c->metaObject()->inherits(&cls))
+                    throw jx::Exception(QStringLiteral("页面 %1 上已有%2").arg(page->Name(), designerBandCaption(cls)));
+        Change(what, [&] {
+            auto* band = place<TfrxBand>(createDesignerObject(cls), *page);
+            band->CreateUniqueName();
+            band->SetHeight(boundsMm.height() > 0 ? boundsMm.height() : defaultBandHeight(cls));
+            band->SetTop(boundsMm.isNull() ? insertionTop(*page, cls) : boundsMm.top());
+            ArrangeBands(*page);
+            FCurrentPage = int(Pages().indexOf(page));
+            inserted = band;
+        });
+    } else if (cls.inherits(&TfrxView::staticMetaObject)) {
+        auto* band = parent ? qobject_cast<TfrxBand*>(parent) : SelectedBand();
+        if (!band) throw jx::Exception(QStringLiteral("请先选择要放置对象的区域"));
+        Change(what, [&] {
+            auto* view = place<TfrxView>(createDesignerObject(cls), *band);
+            view->CreateUniqueName();
+            const QSizeF size = defaultViewSize(cls);
+            double w = boundsMm.width() > 0 ? boundsMm.width() : size.width();
+            double h = boundsMm.height() > 0 ? boundsMm.height() : size.height();
+            if (size.height() == 0 && boundsMm.width() >= boundsMm.height()) h = 0;  // a line: flat unless drawn upright
+            else if (size.height() == 0) w = 0;
+            view->SetBounds(std::max(0.0, boundsMm.left()), std::max(0.0, boundsMm.top()), w, h);
+            growBandFor(*view);
+            if (auto* page = qobject_cast<TfrxReportPage*>(band->Parent())) ArrangeBands(*page);
+            inserted = view;
+        });
+    } else if (cls.inherits(&TfrxDataSet::staticMetaObject)) {
+        Change(what, [&] {
+            TfrxDataPage* dataPage = FReport->DataPage();
+            if (!dataPage) {
+                dataPage = place<TfrxDataPage>(std::make_unique<TfrxDataPage>(), *FReport, 0);
+                if (FReport->FindObject(QStringLiteral("Data"))) dataPage->CreateUniqueName();
+                else dataPage->SetName(QStringLiteral("Data"));
+            }
+            auto* dataSet = place<TfrxDataSet>(createDesignerObject(cls), *dataPage);
+            dataSet->CreateUniqueName();
+            dataSet->setUserName(dataSet->Name());
+            FCurrentPage = int(Pages().indexOf(dataPage));
+            inserted = dataSet;
+        });
+    } else {
+        throw jx::Exception(QStringLiteral("不能在设计器中插入 %1").arg(QLatin1String(cls.className())));
+    }
+    if (FCurrentPage != pageBefore) emit currentPageChanged(FCurrentPage);
+    SelectOne(inserted);
+    return inserted;
+}
+
+TfrxMemoView* DesignerDocument::InsertFieldMemo(TfrxBand* band, const QString& dataSetName, const QString& fieldName,
+                                                const QPointF& posMm) {
+    if (!band || band->Report() != FReport) throw jx::Exception(QStringLiteral("请先选择要放置对象的区域"));
+    if (dataSetName.isEmpty() || fieldName.isEmpty()) throw jx::Exception(QStringLiteral("没有指定数据字段"));
+    TfrxMemoView* memo = nullptr;
+    Change(QStringLiteral("插入字段 %1").arg(fieldName), [&] {
+        memo = place<TfrxMemoView>(createDesignerObject(TfrxMemoView::staticMetaObject), *band);
+        memo->CreateUniqueName();
+        const QSizeF size = defaultViewSize(TfrxMemoView::staticMetaObject);
+        memo->SetBounds(std::max(0.0, posMm.x()), std::max(0.0, posMm.y()), size.width(), size.height());
+        if (TfrxDataSet* dataSet = FReport->GetDataSet(dataSetName)) memo->SetDataSet(dataSet);
+        memo->SetDataSetName(dataSetName);
+        memo->DataField = fieldName;
+        memo->SetText(QStringLiteral("[%1.\"%2\"]").arg(dataSetName, fieldName));
+        growBandFor(*memo);
+        if (auto* page = qobject_cast<TfrxReportPage*>(band->Parent())) ArrangeBands(*page);
+    });
+    SelectOne(memo);
+    return memo;
+}
+
+TfrxReportPage* DesignerDocument::InsertReportPage() {
+    TfrxReportPage* page = nullptr;
+    const int pageBefore = FCurrentPage;
+    Change(QStringLiteral("新建页面"), [&] {
+        page = place<TfrxReportPage>(std::make_unique<TfrxReportPage>(), *FReport);
+        for (int n = 1;; ++n) {
+            const QString name = QStringLiteral("Page%1").arg(n);
+            if (!FReport->FindObject(name)) {
+                page->SetName(name);
+                break;
+            }
+        }
+        FCurrentPage = int(Pages().indexOf(page));
+    });
+    ClearSelection();
+    if (FCurrentPage != pageBefore) emit currentPageChanged(FCurrentPage);
+    return page;
+}
+
+void DesignerDocument::DeleteSelection() {
+    QList<TfrxComponent*> doomed;
+    for (TfrxComponent* c : OutermostSelection()) doomed.push_back(c);
+    if (doomed.isEmpty()) return;
+    Change(QStringLiteral("删除"), [&] {
+        QSet<TfrxReportPage*> pages;
+        for (TfrxComponent* c : doomed) {
+            if (qobject_cast<TfrxBand*>(c))
+                if (auto* page = qobject_cast<TfrxReportPage*>(c->Parent())) pages.insert(page);
+            c->SetParent(nullptr);
+            std::unique_ptr<TfrxComponent> gone(c);
+        }
+        for (TfrxReportPage* page : pages) ArrangeBands(*page);
+    });
+    ClearSelection();
+}
+
+void DesignerDocument::SetProperty(const QList<TfrxComponent*>& objects, const StoredProperty& property,
+                                   const QVariant& value) {
+    if (objects.isEmpty()) return;
+    Change(QStringLiteral("修改 %1").arg(property.name), [&] {
+        QSet<TfrxReportPage*> pages;
+        for (TfrxComponent* c : objects) {
+            property.write(*c, value);
+            if (qobject_cast<TfrxBand*>(c))
+                if (auto* page = qobject_cast<TfrxReportPage*>(c->Parent())) pages.insert(page);
+        }
+        for (TfrxReportPage* page : pages) ArrangeBands(*page);
+    });
+}
+
+namespace {
+
+// A view moved above or below its band goes to the band of the same page
+// that now holds its top edge.
+void rehome(TfrxView& view) {
+    auto* band = qobject_cast<TfrxBand*>(view.Parent());
+    auto* page = band ? qobject_cast<TfrxReportPage*>(band->Parent()) : nullptr;
+    if (!page) return;
+    const double top = band->Top() + view.Top();
+    if (top >= band->Top() && top < band->Top() + band->Height()) return;
+    for (TfrxComponent* c : page->Objects()) {
+        auto* other = qobject_cast<TfrxBand*>(c);
+        if (!other || other == band || top < other->Top() || top >= other->Top() + other->Height()) continue;
+        view.SetParent(other);
+        view.SetTop(top - other->Top());
+        return;
+    }
+}
+
+} // namespace
+
+void DesignerDocument::MoveSelection(double dxMm, double dyMm) {
+    QList<TfrxReportComponent*> moving;
+    for (TfrxComponent* c : OutermostSelection())
+        if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) moving.push_back(rc);
+    if (moving.isEmpty() || (dxMm == 0 && dyMm == 0)) return;
+    Change(QStringLiteral("移动"), [&] {
+        QSet<TfrxReportPage*> pages;
+        for (TfrxReportComponent* c : moving) {
+            if (qobject_cast<TfrxBand*>(c)) {
+                c->SetTop(c->Top() + dyMm);
+                if (auto* page = qobject_cast<TfrxReportPage*>(c->Parent())) pages.insert(page);
+            } else {
+                c->SetLeft(c->Left() + dxMm);
+                c->SetTop(c->Top() + dyMm);
+                if (auto* view = qobject_cast<TfrxView*>(c)) rehome(*view);
+            }
+        }
+        for (TfrxReportPage* page : pages) ArrangeBands(*page);
+    });
+}
+
+void DesignerDocument::ResizeSelection(double dwMm, double dhMm) {
+    QList<TfrxReportComponent*> sizing;
+    for (TfrxComponent* c : OutermostSelection())
+        if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) sizing.push_back(rc);
+    if (sizing.isEmpty() || (dwMm == 0 && dhMm == 0)) return;
+    Change(QStringLiteral("调整大小"), [&] {
+        QSet<TfrxReportPage*> pages;
+        for (TfrxReportComponent* c : sizing) {
+            if (!qobject_cast<TfrxBand*>(c)) c->SetWidth(std::max(0.0, c->Width() + dwMm));
+            c->SetHeight(std::max(0.0, c->Height() + dhMm));
+            if (qobject_cast<TfrxBand*>(c))
+                if (auto* page = qobject_cast<TfrxReportPage*>(c->Parent())) pages.insert(page);
+        }
+        for (TfrxReportPage* page : pages) ArrangeBands(*page);
+    });
+}
+
+void DesignerDocument::AdjustSelection(double dLeftMm, double dTopMm, double dRightMm, double dBottomMm) {
+    QList<TfrxReportComponent*> sizing;
+    for (TfrxComponent* c : OutermostSelection())
+        if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) sizing.push_back(rc);
+    if (sizing.isEmpty()) return;
+    Change(QStringLiteral("调整大小"), [&] {
+        QSet<TfrxReportPage*> pages;
+        for (TfrxReportComponent* c : sizing) {
+            if (qobject_cast<TfrxBand*>(c)) {
+                c->SetHeight(std::max(0.0, c->Height() + dBottomMm));
+                if (auto* page = qobject_cast<TfrxReportPage*>(c->Parent())) pages.insert(page);
+                continue;
+            }
+            // An edge dragged past the opposite one stops there.
+            const double left = c->Left() + dLeftMm, top = c->Top() + dTopMm;
+            const double right = std::max(left, c->Left() + c->Width() + dRightMm);
+            const double bottom = std::max(top, c->Top() + c->Height() + dBottomMm);
+            c->SetBounds(left, top, right - left, bottom - top);
+        }
+        for (TfrxReportPage* page : pages) ArrangeBands(*page);
+    });
+}
+
+void DesignerDocument::ArrangeBands(TfrxReportPage& page) { arrangePageBands(page); }
+
+// --- clipboard ---------------------------------------------------------------
+
+void DesignerDocument::CopySelection() {
+    QList<TfrxComponent*> copied;
+    for (TfrxComponent* c : OutermostSelection())
+        if (qobject_cast<TfrxBand*>(c) || qobject_cast<TfrxView*>(c) || qobject_cast<TfrxDataSet*>(c))
+            copied.push_back(c);
+    if (copied.isEmpty()) return;
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QString::fromLatin1(kObjectsMimeType), writeObjectsFragment(copied));
+    QGuiApplication::clipboard()->setMimeData(mime.release()); // the clipboard owns it
+}
+
+void DesignerDocument::CutSelection() {
+    CopySelection();
+    DeleteSelection();
+}
+
+bool DesignerDocument::CanPaste() const {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(QString::fromLatin1(kObjectsMimeType));
+}
+
+void DesignerDocument::Paste() {
+    if (!CanPaste()) return;
+    DesignerFragment fragment =
+        readObjectsFragment(QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(kObjectsMimeType)));
+    if (fragment.empty()) return;
+    TfrxBand* band = SelectedBand();
+    if (!fragment.views.isEmpty() && !band) throw jx::Exception(QStringLiteral("请先选择要粘贴到的区域"));
+    TfrxReportPage* page = TargetReportPage();
+    if (!fragment.bands.isEmpty() && !page) throw jx::Exception(QStringLiteral("没有可放置区域的报表页"));
+    QList<TfrxComponent*> pasted;
+    const int pageBefore = FCurrentPage;
+    Change(QStringLiteral("粘贴"), [&] {
+        for (TfrxComponent* c : fragment.bands) {
+            auto* b = qobject_cast<TfrxBand*>(c);
+            b->SetTop(insertionTop(*page, *b->metaObject()));
+            b->SetParent(page);
+            pasted.push_back(b);
+        }
+        for (TfrxComponent* c : fragment.views) {
+            c->SetParent(band);
+            pasted.push_back(c);
+        }
+        if (!fragment.dataSets.isEmpty()) {
+            TfrxDataPage* dataPage = FReport->DataPage();
+            if (!dataPage) {
+                dataPage = place<TfrxDataPage>(std::make_unique<TfrxDataPage>(), *FReport, 0);
+                dataPage->CreateUniqueName();
+            }
+            for (TfrxComponent* c : fragment.dataSets) {
+                c->SetParent(dataPage);
+                pasted.push_back(c);
+            }
+        }
+        renameFresh(pasted);
+        for (TfrxComponent* c : pasted)
+            if (auto* view = qobject_cast<TfrxView*>(c)) growBandFor(*view);
+        FReport->BindDataSets();
+        QSet<TfrxReportPage*> pages;
+        if (page && !fragment.bands.isEmpty()) pages.insert(page);
+        if (band)
+            if (auto* p = qobject_cast<TfrxReportPage*>(band->Parent())) pages.insert(p);
+        for (TfrxReportPage* p : pages) ArrangeBands(*p);
+        if (!fragment.bands.isEmpty()) FCurrentPage = int(Pages().indexOf(page));
+    });
+    if (FCurrentPage != pageBefore) emit currentPageChanged(FCurrentPage);
+    Select(pasted);
+}
+
+// --- history -----------------------------------------------------------------
+
 bool DesignerDocument::CanUndo() const { return FUndo->canUndo(); }
 bool DesignerDocument::CanRedo() const { return FUndo->canRedo(); }
 void DesignerDocument::Undo() { FUndo->undo(); }
 void DesignerDocument::Redo() { FUndo->redo(); }
-void DesignerDocument::ReloadReport() { FSelection.clear(); FUndo->clear(); emit reportReloaded(); }
+
+void DesignerDocument::ReloadReport() {
+    ++FChangeDepth; // the cleared stack says nothing about Modified
+    FUndo->clear();
+    FUndo->setClean();
+    --FChangeDepth;
+    FSelection.clear();
+    FCurrentPage = firstReportPageIndex(Pages());
+    emit currentPageChanged(FCurrentPage);
+    emit selectionChanged();
+    emit reportReloaded();
+}
+
 bool DesignerDocument::Modified() const { return FReport->Modified; }
-void DesignerDocument::SetModified(bool modified) { FReport->Modified = modified; emit modifiedChanged(modified); }
+
+void DesignerDocument::SetModified(bool modified) {
+    // The state saved now is the one that undo comes back to unmodified.
+    if (!modified) FUndo->setClean();
+    ApplyModified(modified);
+}
+
+void DesignerDocument::ApplyModified(bool modified) {
+    const bool was = FReport->Modified;
+    FReport->Modified = modified;
+    if (was != modified) emit modifiedChanged(modified);
+}
+
+void DesignerDocument::SyncModifiedToStack() {
+    if (FChangeDepth > 0) return;
+    ApplyModified(!FUndo->isClean());
+}
 
 } // namespace jx::engine

@@ -30,6 +30,7 @@ class TfrxReportPage;
 namespace jx::engine {
 
 struct StoredProperty;
+struct DesignerSnapshot;
 
 class DesignerDocument : public QObject {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     explicit DesignerDocument(TfrxReport& report, QObject* parent = nullptr);
     ~DesignerDocument() override;
 
-    TfrxReport& Report() const { return *FReport; }
+    TfrxReport& Report() const;
 
     // --- pages -----------------------------------------------------------
     // Pages as the designer shows them (tabs), in report order, the data
@@ -56,6 +57,7 @@ public:
     // --- changes (each one undoable step) -------------------------------
     // Runs `change` as one undoable step described by `text`. When `change`
     // throws, the report is put back as it was and the exception goes on.
+    // A change that leaves the template bytes as they were is no step.
     void Change(const QString& text, const std::function<void()>& change);
 
     // A new object of a registered class: a band goes on the current report
@@ -71,13 +73,21 @@ public:
                                   const QPointF& posMm);
     // A new report page after the last one; becomes the current page.
     TfrxReportPage* InsertReportPage();
+    // The band a view would go into: the selected band, else the band of the
+    // first selected view; null when there is none.
+    TfrxBand* SelectedBand() const;
     // Deletes the selected objects (pages and the data page excepted).
     void DeleteSelection();
-    // Sets one stored property of each object (one step for all).
+    // Sets one stored property of each object (one step for all). Changing a
+    // band's place or height lays its page's bands out again.
     void SetProperty(const QList<TfrxComponent*>& objects, const StoredProperty& property, const QVariant& value);
     // Moves / resizes the selected objects by millimetres (one step).
     void MoveSelection(double dxMm, double dyMm);
     void ResizeSelection(double dwMm, double dhMm);
+    // Moves the edges of the selected objects by millimetres (one step), as
+    // dragging a selection handle does; a band takes only the move of its
+    // bottom edge, as a change of its height.
+    void AdjustSelection(double dLeftMm, double dTopMm, double dRightMm, double dBottomMm);
     // Lays the bands of a report page out one below the other in the
     // engine's band order (title, page header, ..., page footer), keeping
     // their heights.
@@ -120,10 +130,20 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
+    DesignerSnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const DesignerSnapshot& snapshot);
+    void ApplyModified(bool modified);
+    void SyncModifiedToStack();
+    // The selected objects other than pages, without those that lie inside
+    // another selected one.
+    QList<TfrxComponent*> OutermostSelection() const;
+    TfrxReportPage* TargetReportPage() const;
+
     QPointer<TfrxReport> FReport;
     std::unique_ptr<QUndoStack> FUndo;
     QList<QPointer<TfrxComponent>> FSelection;
     int FCurrentPage = 0;
+    int FChangeDepth = 0;  // Change() inside Change() is part of the outer step
 };
 
 } // namespace jx::engine

@@ -1,8 +1,148 @@
-// STUB: replaced by the tool bar's implementation.
 #include "report/engine/designer/DesignerObjectToolBar.h"
 
+#include "platform/core/Exception.h"
+#include "platform/desktop/MessageBox.h"
+#include "report/engine/TfrxBand.h"
+#include "report/engine/TfrxComponent.h"
+#include "report/engine/TfrxView.h"
+#include "report/engine/designer/DesignerBandClasses.h"
+#include "report/engine/designer/DesignerDocument.h"
+#include "report/engine/designer/DesignerRestrictions.h"
+#include "report/engine/designer/DesignerWorkspace.h"
+#include "report/engine/designer/TfrxObjectCollection.h"
+
+#include <QActionGroup>
+#include <QHash>
+#include <QMenu>
+#include <QMetaClassInfo>
+#include <QToolButton>
+
 namespace jx::engine {
-DesignerObjectToolBar::DesignerObjectToolBar(DesignerDocument&, DesignerWorkspace&, QWidget* parent) : QToolBar(parent) {}
+
+struct DesignerObjectToolBar::Impl {
+    DesignerDocument* document = nullptr;
+    DesignerWorkspace* workspace = nullptr;
+    QActionGroup* tools = nullptr;
+    QAction* select = nullptr;
+    QToolButton* bandButton = nullptr;
+    QHash<const QMetaObject*, QAction*> bandActions;
+    QHash<const QMetaObject*, QAction*> objectActions;
+    QList<QAction*> objectOrder;
+    int builtVersion = -1;
+};
+
+namespace {
+
+QString hintOf(const TfrxObjectItem& item) {
+    if (!item.ButtonHint.isEmpty()) return item.ButtonHint;
+    const int info = item.ClassRef->indexOfClassInfo("Description");
+    if (info >= 0) return QString::fromUtf8(item.ClassRef->classInfo(info).value());
+    return TfrxComponent::BaseName(*item.ClassRef);
+}
+
+void insertNow(DesignerDocument& document, const QMetaObject& cls) {
+    if (!designerMayInsertObjects()) return;
+    try {
+        document.InsertObject(cls);
+    } catch (const std::exception& e) {
+        jx::desktop::showMessageBox(jx::messageOf(e), QStringLiteral("提示信息"), jx::desktop::Icon::Warning);
+    }
+}
+
+} // namespace
+
+DesignerObjectToolBar::DesignerObjectToolBar(DesignerDocument& document, DesignerWorkspace& workspace, QWidget* parent)
+    : QToolBar(parent), FImpl(std::make_unique<Impl>()) {
+    setWindowTitle(QStringLiteral("对象"));
+    setObjectName(QStringLiteral("ObjectToolBar"));
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FImpl->document = &document;
+    FImpl->workspace = &workspace;
+    FImpl->tools = new QActionGroup(this);
+    FImpl->tools->setExclusive(true);
+
+    FImpl->select = addAction(QStringLiteral("选择"));
+    FImpl->select->setCheckable(true);
+    FImpl->select->setChecked(true);
+    FImpl->tools->addAction(FImpl->select);
+    connect(FImpl->select, &QAction::triggered, this, [this] { FImpl->workspace->SetInsertTool(nullptr); });
+
+    auto* bandMenu = new QMenu(this);
+    for (const DesignerBandClass& band : designerBandClasses()) {
+        QAction* action = bandMenu->addAction(band.caption);
+        const QMetaObject* cls = band.meta;
+        connect(action, &QAction::triggered, this, [this, cls] {
+            FImpl->workspace->SetInsertTool(nullptr);
+            FImpl->select->setChecked(true);
+            insertNow(*FImpl->document, *cls);
+        });
+        FImpl->bandActions.insert(cls, action);
+    }
+    FImpl->bandButton = new QToolButton(this);
+    FImpl->bandButton->setText(QStringLiteral("区域"));
+    FImpl->bandButton->setToolTip(QStringLiteral("插入区域"));
+    FImpl->bandButton->setMenu(bandMenu);
+    FImpl->bandButton->setPopupMode(QToolButton::InstantPopup);
+    addWidget(FImpl->bandButton);
+    addSeparator();
+
+    connect(&workspace, &DesignerWorkspace::insertToolUsed, this, [this] { FImpl->select->setChecked(true); });
+    Refresh();
+}
+
 DesignerObjectToolBar::~DesignerObjectToolBar() = default;
-QAction* DesignerObjectToolBar::ActionFor(const QMetaObject&) const { return nullptr; }
+
+void DesignerObjectToolBar::Refresh() {
+    const TfrxObjectCollection& collection = TfrxObjectCollection::instance();
+    if (collection.Version() != FImpl->builtVersion) {
+        for (QAction* action : FImpl->objectOrder) {
+            removeAction(action);
+            FImpl->tools->removeAction(action);
+            action->deleteLater();
+        }
+        FImpl->objectOrder.clear();
+        FImpl->objectActions.clear();
+        for (const TfrxObjectItem& item : collection.Items()) {
+            const QMetaObject* cls = item.ClassRef;
+            QAction* action = addAction(hintOf(item));
+            action->setToolTip(hintOf(item));
+            if (cls->inherits(&TfrxView::staticMetaObject)) {
+                // Views are drawn on a band: the action arms the workspace.
+                action->setCheckable(true);
+                FImpl->tools->addAction(action);
+                connect(action, &QAction::triggered, this, [this, cls] {
+                    if (designerMayInsertObjects()) FImpl->workspace->SetInsertTool(cls);
+                    else FImpl->select->setChecked(true);
+                });
+            } else {
+                connect(action, &QAction::triggered, this, [this, cls] {
+                    FImpl->workspace->SetInsertTool(nullptr);
+                    FImpl->select->setChecked(true);
+                    insertNow(*FImpl->document, *cls);
+                });
+            }
+            FImpl->objectActions.insert(cls, action);
+            FImpl->objectOrder.push_back(action);
+        }
+        FImpl->builtVersion = collection.Version();
+    }
+    const bool allowed = designerMayInsertObjects();
+    FImpl->bandButton->setEnabled(allowed);
+    for (QAction* action : std::as_const(FImpl->bandActions)) action->setEnabled(allowed);
+    for (QAction* action : std::as_const(FImpl->objectOrder)) action->setEnabled(allowed);
+}
+
+QAction* DesignerObjectToolBar::ActionFor(const QMetaObject& cls) const {
+    const_cast<DesignerObjectToolBar*>(this)->Refresh();
+    if (QAction* action = FImpl->objectActions.value(&cls)) return action;
+    return FImpl->bandActions.value(&cls);
+}
+
+QAction* DesignerObjectToolBar::SelectAction() const { return FImpl->select; }
+
+void DesignerObjectToolBar::showEvent(QShowEvent* event) {
+    Refresh();
+    QToolBar::showEvent(event);
+}
+
 } // namespace jx::engine

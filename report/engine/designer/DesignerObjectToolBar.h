@@ -5,6 +5,7 @@
 // sets the workspace's insert tool; picking a band or a data set inserts it
 // at once.
 #include <QToolBar>
+#include <memory>
 
 namespace jx::engine {
 
@@ -19,6 +20,19 @@ public:
 
     // The action that inserts or arms that class (tests trigger it), or null.
     QAction* ActionFor(const QMetaObject& cls) const;
+    // The select tool (checked while no insert tool is armed).
+    QAction* SelectAction() const;
+
+    // Takes objects registered since, and the global designer component's
+    // restrictions (drDontInsertObject disables every insertion).
+    void Refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
 };
 
 } // namespace jx::engine

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QTabBar;
+class TfrxComponent;
 
 namespace jx::engine {
 
@@ -40,6 +41,9 @@ public:
 signals:
     // An insertion ended (the tool goes back to selecting).
     void insertToolUsed();
+    // An object was double-clicked: the window opens its editor (a memo's
+    // text editor, a data set's SQL editor).
+    void objectEditRequested(TfrxComponent* object);
 
 private:
     struct Impl;

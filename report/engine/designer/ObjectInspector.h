@@ -31,6 +31,10 @@ public:
     // The property grid (tests read names and values from it).
     QTreeWidget& Grid() const;
 
+protected:
+    // Keys typed on the grid go to the editor of the current row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> FImpl;

@@ -18,6 +18,9 @@ public:
     void UpdateItems();
 
 private:
+    // Marks the entries of the document's selection.
+    void FollowSelection();
+
     DesignerDocument& FDocument;
     bool FUpdating = false;
 };

@@ -1,65 +1,697 @@
-// STUB: replaced by the designer window's implementation.
 #include "report/engine/designer/TfrxDesignerForm.h"
 
+#include "platform/core/Exception.h"
+#include "platform/desktop/FileDialog.h"
+#include "report/engine/TfrxDataPage.h"
+#include "report/engine/TfrxDesigner.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/TfrxReportPage.h"
 #include "report/engine/designer/CodeWindow.h"
 #include "report/engine/designer/DataTree.h"
 #include "report/engine/designer/DesignerDocument.h"
+#include "report/engine/designer/DesignerFormActionLink.h"
 #include "report/engine/designer/DesignerObjectToolBar.h"
+#include "report/engine/designer/DesignerTexts.h"
 #include "report/engine/designer/DesignerWorkspace.h"
 #include "report/engine/designer/ObjectInspector.h"
 #include "report/engine/designer/ObjectTree.h"
+#include "report/engine/designer/PageSettingsDialog.h"
+#include "report/engine/output/TfrxPreviewForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUndoStack>
+#include <utility>
 
 namespace jx::engine {
 
+namespace {
+
+constexpr int kMaxRecentFiles = 8;
+
+TfrxDesignerRestrictions currentRestrictions() {
+    const TfrxDesigner* designer = TfrxDesigner::global();
+    return designer ? designer->Restrictions : TfrxDesignerRestrictions();
+}
+
+// "a.xml" -> "a.rpt", "a" -> "a.rpt"; dots in folder names are no extension.
+QString withTemplateExtension(const QString& fileName) {
+    const qsizetype slash = qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > slash ? fileName.left(dot) : fileName;
+    return stem + kTemplateFileExtension;
+}
+
+} // namespace
+
 struct TfrxDesignerForm::Impl {
-    TfrxReport* report = nullptr;
+    QPointer<TfrxReport> report;
     std::unique_ptr<DesignerDocument> document;
     DesignerWorkspace* workspace = nullptr;
     ObjectInspector* inspector = nullptr;
     ObjectTree* tree = nullptr;
     DataTree* dataTree = nullptr;
     CodeWindow* code = nullptr;
+    QLabel* modifiedLabel = nullptr;
+    QString openDialogFilter;
+    QStringList recentFiles;
+    QList<QAction*> recentItems;
+    QPointer<QEventLoop> modalLoop;
+    bool loadingScript = false;
+    QString cleanScript;  // the script when the report was last unmodified
 };
 
 TfrxDesignerForm::TfrxDesignerForm(TfrxReport& report, bool previewDesigner, QWidget* parent)
     : QMainWindow(parent), FPreviewDesigner(previewDesigner), FImpl(std::make_unique<Impl>()) {
+    setObjectName(QStringLiteral("frxDesignerForm"));
     FImpl->report = &report;
     FImpl->document = std::make_unique<DesignerDocument>(report);
     FImpl->workspace = new DesignerWorkspace(*FImpl->document, this);
-    FImpl->inspector = new ObjectInspector(*FImpl->document, this, this);
-    FImpl->tree = new ObjectTree(*FImpl->document, this);
-    FImpl->dataTree = new DataTree(report, this);
     FImpl->code = new CodeWindow(this);
-    setCentralWidget(FImpl->workspace);
+    CentreTabs = new QTabWidget(this);
+    CentreTabs->setObjectName(QStringLiteral("CentreTabs"));
+    CentreTabs->setTabPosition(QTabWidget::South);
+    CentreTabs->addTab(FImpl->workspace, QString());
+    CentreTabs->addTab(FImpl->code, QString());
+    setCentralWidget(CentreTabs);
+
+    buildDocks();
+    buildCommands();
+    buildFileMenu();
+    buildOtherMenus();
+    buildToolBars();
+    FImpl->modifiedLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(FImpl->modifiedLabel);
+
+    DesignerDocument& document = *FImpl->document;
+    connect(&document, &DesignerDocument::selectionChanged, this, [this] { UpdateEditCommands(); });
+    connect(&document, &DesignerDocument::currentPageChanged, this, [this] { UpdateEditCommands(); });
+    connect(&document, &DesignerDocument::reportReloaded, this, [this] { UpdateEditCommands(); });
+    connect(&document, &DesignerDocument::reportChanged, this, [this] {
+        // Undo and redo may bring another script back.
+        if (FImpl->report && FImpl->code->ScriptText() != FImpl->report->ScriptText) {
+            FImpl->loadingScript = true;
+            FImpl->code->SetScriptText(FImpl->report->ScriptText);
+            FImpl->loadingScript = false;
+        }
+        UpdateEditCommands();
+    });
+    connect(&document, &DesignerDocument::modifiedChanged, this, [this](bool modified) {
+        // Script typing is no step of the history: undoing back to the
+        // unmodified state leaves a changed script modified.
+        if (!modified && FImpl->report && FImpl->report->ScriptText != FImpl->cleanScript) {
+            FImpl->document->SetModified(true);
+            return;
+        }
+        FImpl->modifiedLabel->setText(modified ? frxGet(u"dsModified") : QString());
+    });
+    connect(&document.UndoStack(), &QUndoStack::indexChanged, this, [this] { UpdateEditCommands(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateEditCommands(); });
+    connect(FImpl->code, &CodeWindow::scriptEdited, this, [this] {
+        // The report always holds the script as typed, so every snapshot of
+        // the template carries it.
+        if (FImpl->loadingScript || !FImpl->report) return;
+        FImpl->report->ScriptText = FImpl->code->ScriptText();
+        SetModified(true);
+    });
+
+    ApplyDesignerTexts();
+    ApplyRestrictions();
+    UpdateEditCommands();
+    SetSchemeCaption();
+    resize(1100, 760);
     report.SetDesigner(this);
 }
-TfrxDesignerForm::~TfrxDesignerForm() = default;
+
+TfrxDesignerForm::~TfrxDesignerForm() {
+    if (FImpl->modalLoop) FImpl->modalLoop->quit();
+    // Nothing of the window listens while it goes, and the views go before
+    // the document they show.
+    QApplication::clipboard()->disconnect(this);
+    FImpl->document->disconnect(this);
+    FImpl->document->UndoStack().disconnect(this);
+    delete ObjectsTB;
+    delete ObjectTreeDock;
+    delete InspectorDock;
+    delete DataTreeDock;
+    delete CentreTabs;
+    ObjectsTB = nullptr;
+    ObjectTreeDock = InspectorDock = DataTreeDock = nullptr;
+    CentreTabs = nullptr;
+    FImpl->workspace = nullptr;
+    FImpl->code = nullptr;
+    FImpl->inspector = nullptr;
+    FImpl->tree = nullptr;
+    FImpl->dataTree = nullptr;
+    // The report keeps the Modified flag that closing left, whatever the
+    // document's history does as it goes.
+    const bool modified = FImpl->report && FImpl->report->Modified;
+    FImpl->document.reset();
+    if (FImpl->report) {
+        FImpl->report->Modified = modified;
+        if (FImpl->report->Designer() == this) FImpl->report->SetDesigner(nullptr);
+    }
+}
+
+// --- construction ------------------------------------------------------------
+
+void TfrxDesignerForm::buildDocks() {
+    FImpl->tree = new ObjectTree(*FImpl->document, this);
+    FImpl->inspector = new ObjectInspector(*FImpl->document, this, this);
+    FImpl->dataTree = new DataTree(*FImpl->report, this);
+    auto dock = [this](QWidget* content, const char* name, Qt::DockWidgetArea area) {
+        auto* d = new QDockWidget(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setWidget(content);
+        addDockWidget(area, d);
+        return d;
+    };
+    ObjectTreeDock = dock(FImpl->tree, "ObjectTreeDock", Qt::LeftDockWidgetArea);
+    InspectorDock = dock(FImpl->inspector, "InspectorDock", Qt::LeftDockWidgetArea);
+    DataTreeDock = dock(FImpl->dataTree, "DataTreeDock", Qt::RightDockWidgetArea);
+}
+
+void TfrxDesignerForm::buildCommands() {
+    auto command = [this](const char* name, QStyle::StandardPixmap icon, const QKeySequence& shortcut,
+                          auto&& run) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (icon != QStyle::SP_CustomBase) action->setIcon(style()->standardIcon(icon));
+        action->setShortcut(shortcut);
+        // Commands live on the window, so their shortcuts work whether or not
+        // a menu item or button shows them.
+        addAction(action);
+        // A failing command is shown; nothing is thrown out of the event loop.
+        connect(action, &QAction::triggered, this, [this, run = std::forward<decltype(run)>(run)] {
+            try {
+                run();
+            } catch (const std::exception& e) {
+                ShowError(jx::messageOf(e));
+            }
+        });
+        return action;
+    };
+    constexpr auto none = QStyle::SP_CustomBase;
+    NewItemCmd = command("NewItemCmd", none, {}, [] {});
+    NewReportCmd = command("NewReportCmd", QStyle::SP_FileIcon, {}, [this] { NewReportCmdExecute(); });
+    NewPageCmd = command("NewPageCmd", none, {}, [this] { NewPageCmdExecute(); });
+    NewDialogCmd = command("NewDialogCmd", none, {}, [] {});
+    OpenCmd = command("OpenCmd", QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (!currentRestrictions().testFlag(drDontLoadReport)) LoadFile(QString());
+    });
+    SaveCmd = command("SaveCmd", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S),
+                      [this] { SaveFile(false, true); });
+    SaveAsCmd = command("SaveAsCmd", none, {}, [this] { SaveFile(true, true); });
+    PreviewCmd = command("PreviewCmd", QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_P),
+                         [this] { PreviewCmdExecute(); });
+    PageSettingsCmd = command("PageSettingsCmd", none, {}, [this] { PageSettingsCmdExecute(); });
+    ExitCmd = command("ExitCmd", none, {}, [this] { close(); });
+    UndoCmd = command("UndoCmd", QStyle::SP_ArrowBack, QKeySequence::Undo, [this] { FImpl->document->Undo(); });
+    RedoCmd = command("RedoCmd", QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::Key_Y),
+                      [this] { FImpl->document->Redo(); });
+    CutCmd = command("CutCmd", none, QKeySequence::Cut, [this] { FImpl->document->CutSelection(); });
+    CopyCmd = command("CopyCmd", none, QKeySequence::Copy, [this] { FImpl->document->CopySelection(); });
+    PasteCmd = command("PasteCmd", none, QKeySequence::Paste, [this] { FImpl->document->Paste(); });
+    DeleteCmd = command("DeleteCmd", QStyle::SP_TrashIcon, QKeySequence::Delete,
+                        [this] { FImpl->document->DeleteSelection(); });
+    SelectAllCmd = command("SelectAllCmd", none, QKeySequence::SelectAll, [this] { SelectAllCmdExecute(); });
+    // The engine has neither an item gallery nor dialog pages.
+    NewItemCmd->setEnabled(false);
+    NewDialogCmd->setEnabled(false);
+}
+
+void TfrxDesignerForm::buildFileMenu() {
+    FileMenu = menuBar()->addMenu(QString());
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    auto item = [this](QAction* command, const char* name) {
+        QAction* mi = linkedItem(*command, LinkedItemKind::MenuItem, this, QString::fromLatin1(name));
+        FileMenu->addAction(mi);
+        return mi;
+    };
+    auto separator = [this](const char* name) {
+        QAction* sep = FileMenu->addSeparator();
+        sep->setObjectName(QString::fromLatin1(name));
+        return sep;
+    };
+    NewMI = item(NewItemCmd, "NewMI");
+    NewReportMI = item(NewReportCmd, "NewReportMI");
+    NewPageMI = item(NewPageCmd, "NewPageMI");
+    NewDialogMI = item(NewDialogCmd, "NewDialogMI");
+    SepMI1 = separator("SepMI1");
+    OpenMI = item(OpenCmd, "OpenMI");
+    SaveMI = item(SaveCmd, "SaveMI");
+    N4Menu = new QMenu(kImportExportMenu, this);
+    N4Menu->setObjectName(QStringLiteral("N4Menu"));
+    N4 = FileMenu->addMenu(N4Menu);
+    N4->setObjectName(QStringLiteral("N4"));
+    N5 = N4Menu->addAction(kImportReport);
+    N5->setObjectName(QStringLiteral("N5"));
+    N7 = N4Menu->addSeparator();
+    N7->setObjectName(QStringLiteral("N7"));
+    N6 = N4Menu->addAction(kExportReport);
+    N6->setObjectName(QStringLiteral("N6"));
+    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    SaveAsMI = item(SaveAsCmd, "SaveAsMI");
+    SepMI3 = separator("SepMI3");
+    PreviewMI = item(PreviewCmd, "PreviewMI");
+    PageSettingsMI = item(PageSettingsCmd, "PageSettingsMI");
+    SepMI11 = separator("SepMI11");
+    SepMI4 = separator("SepMI4");
+    ExitMI = item(ExitCmd, "ExitMI");
+
+    // New, Open and Save As are not offered: templates come from and go to
+    // the server; files only through import and export.
+    NewMI->setVisible(false);
+    NewReportMI->setVisible(false);
+    OpenMI->setVisible(false);
+    SaveAsMI->setVisible(false);
+    SepMI11->setVisible(false);  // shown while there are recent files
+}
+
+void TfrxDesignerForm::buildOtherMenus() {
+    EditMenu = menuBar()->addMenu(QString());
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    EditMenu->addActions({UndoCmd, RedoCmd});
+    EditMenu->addSeparator();
+    EditMenu->addActions({CutCmd, CopyCmd, PasteCmd, DeleteCmd});
+    EditMenu->addSeparator();
+    EditMenu->addAction(SelectAllCmd);
+
+    ViewMenu = menuBar()->addMenu(QString());
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+}
+
+void TfrxDesignerForm::buildToolBars() {
+    StandardTB = addToolBar(QString());
+    StandardTB->setObjectName(QStringLiteral("StandardTB"));
+    auto button = [this](QAction* command, const char* name) {
+        QAction* b = linkedItem(*command, LinkedItemKind::ToolButton, this, QString::fromLatin1(name));
+        StandardTB->addAction(b);
+        return b;
+    };
+    NewB = button(NewReportCmd, "NewB");
+    OpenB = button(OpenCmd, "OpenB");
+    SaveB = button(SaveCmd, "SaveB");
+    PreviewB = button(PreviewCmd, "PreviewB");
+    NewB->setVisible(false);
+    OpenB->setVisible(false);
+    StandardTB->addSeparator();
+    StandardTB->addActions({UndoCmd, RedoCmd});
+    StandardTB->addSeparator();
+    StandardTB->addActions({CutCmd, CopyCmd, PasteCmd, DeleteCmd});
+    StandardTB->addSeparator();
+    StandardTB->addActions({NewPageCmd, PageSettingsCmd});
+
+    ObjectsTB = new DesignerObjectToolBar(*FImpl->document, *FImpl->workspace, this);
+    ObjectsTB->setObjectName(QStringLiteral("ObjectsTB"));
+    addToolBar(Qt::LeftToolBarArea, ObjectsTB);
+
+    ViewMenu->addAction(StandardTB->toggleViewAction());
+    ViewMenu->addAction(ObjectsTB->toggleViewAction());
+    ViewMenu->addSeparator();
+    ViewMenu->addActions(
+        {ObjectTreeDock->toggleViewAction(), InspectorDock->toggleViewAction(), DataTreeDock->toggleViewAction()});
+}
+
+void TfrxDesignerForm::ApplyDesignerTexts() {
+    const std::pair<QAction*, const char16_t*> commands[] = {
+        {NewItemCmd, u"NewItemCmd"}, {NewReportCmd, u"NewReportCmd"}, {NewPageCmd, u"NewPageCmd"},
+        {NewDialogCmd, u"NewDialogCmd"}, {OpenCmd, u"OpenCmd"}, {SaveCmd, u"SaveCmd"},
+        {SaveAsCmd, u"SaveAsCmd"}, {PreviewCmd, u"PreviewCmd"}, {PageSettingsCmd, u"PageSettingsCmd"},
+        {ExitCmd, u"ExitCmd"}, {UndoCmd, u"UndoCmd"}, {RedoCmd, u"RedoCmd"},
+        {CutCmd, u"CutCmd"}, {CopyCmd, u"CopyCmd"}, {PasteCmd, u"PasteCmd"},
+        {DeleteCmd, u"DeleteCmd"}, {SelectAllCmd, u"SelectAllCmd"}};
+    for (const auto& [action, name] : commands) action->setText(frxGet(name));
+    FileMenu->setTitle(frxGet(u"mnFile"));
+    EditMenu->setTitle(frxGet(u"mnEdit"));
+    ViewMenu->setTitle(frxGet(u"mnView"));
+    N4Menu->setTitle(kImportExportMenu);
+    N5->setText(kImportReport);
+    N6->setText(kExportReport);
+    StandardTB->setWindowTitle(frxGet(u"tbStandard"));
+    ObjectsTB->setWindowTitle(frxGet(u"tbObjects"));
+    ObjectTreeDock->setWindowTitle(frxGet(u"dkObjectTree"));
+    InspectorDock->setWindowTitle(frxGet(u"dkInspector"));
+    DataTreeDock->setWindowTitle(frxGet(u"dkDataTree"));
+    CentreTabs->setTabText(0, frxGet(u"tabDesign"));
+    CentreTabs->setTabText(1, frxGet(u"tabCode"));
+    FImpl->openDialogFilter = frxGet(u"dsRepFilter");
+    // Templates are imported from ".rpt" files, also through the open command.
+    FImpl->openDialogFilter = kTemplateFileFilter;
+}
+
+// --- public state --------------------------------------------------------------
+
 TfrxReport& TfrxDesignerForm::Report() const { return *FImpl->report; }
+
 void TfrxDesignerForm::ShowModal() {
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    FImpl->modalLoop = &loop;
     show();
-    while (isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (isVisible()) loop.exec();
+    FImpl->modalLoop = nullptr;
 }
+
 void TfrxDesignerForm::UpdateDataTree() { FImpl->dataTree->UpdateItems(); }
-void TfrxDesignerForm::ReloadReport() { FImpl->document->ReloadReport(); }
+
+void TfrxDesignerForm::ReloadReport() {
+    TfrxReport& report = *FImpl->report;
+    // A report without a template (a new one) gets the pages to design on.
+    if (report.Pages().isEmpty()) {
+        auto data = std::make_unique<TfrxDataPage>();
+        data->SetParent(&report);
+        data.release()->SetName(QStringLiteral("Data"));
+        auto page = std::make_unique<TfrxReportPage>();
+        page->SetParent(&report);
+        page.release()->SetName(QStringLiteral("Page1"));
+    }
+    FImpl->document->ReloadReport();
+    FImpl->loadingScript = true;
+    FImpl->code->SetScriptText(report.ScriptText);
+    FImpl->loadingScript = false;
+    FImpl->tree->UpdateItems();
+    FImpl->dataTree->UpdateItems();
+    ApplyRestrictions();
+    SetSchemeCaption();
+    SetModified(false);
+    UpdateEditCommands();
+}
+
 bool TfrxDesignerForm::Modified() const { return FImpl->document->Modified(); }
-void TfrxDesignerForm::SetModified(bool modified) { FImpl->document->SetModified(modified); }
+void TfrxDesignerForm::SetModified(bool modified) {
+    if (!modified && FImpl->report) FImpl->cleanScript = FImpl->report->ScriptText;
+    FImpl->document->SetModified(modified);
+}
 DesignerDocument& TfrxDesignerForm::Document() const { return *FImpl->document; }
 DesignerWorkspace& TfrxDesignerForm::Workspace() const { return *FImpl->workspace; }
 ObjectInspector& TfrxDesignerForm::Inspector() const { return *FImpl->inspector; }
 ObjectTree& TfrxDesignerForm::Tree() const { return *FImpl->tree; }
 DataTree& TfrxDesignerForm::DataTreeView() const { return *FImpl->dataTree; }
 CodeWindow& TfrxDesignerForm::Code() const { return *FImpl->code; }
-void TfrxDesignerForm::N5Click() {}
-void TfrxDesignerForm::N6Click() {}
-void TfrxDesignerForm::closeEvent(QCloseEvent* event) { event->accept(); }
-void TfrxDesignerForm::showEvent(QShowEvent* event) { QMainWindow::showEvent(event); }
+QString TfrxDesignerForm::OpenDialogFilter() const { return FImpl->openDialogFilter; }
+QStringList TfrxDesignerForm::RecentFiles() const { return FImpl->recentFiles; }
+
+// --- caption, question, restrictions ---------------------------------------------
+
+void TfrxDesignerForm::SetSchemeCaption() {
+    const TfrxDesigner* designer = TfrxDesigner::global();
+    setWindowTitle(kSchemeCaptionPrefix + (designer ? designer->rptName : QString()));
+}
+
+jx::desktop::Answer TfrxDesignerForm::ConfirmSaveScheme() {
+    const QString text = FPreviewDesigner ? frxGet(u"dsSavePreviewChanges") : kSaveSchemeQuestion;
+    return jx::desktop::showMessageBox(text, frxGet(u"mbConfirm"), jx::desktop::Icon::Question,
+                                       jx::desktop::Buttons::YesNoCancel);
+}
+
+void TfrxDesignerForm::ShowError(const QString& message) {
+    jx::desktop::showMessageBox(message, frxGet(u"mbError"), jx::desktop::Icon::Error);
+}
+
+void TfrxDesignerForm::ApplyRestrictions() {
+    const TfrxDesignerRestrictions r = currentRestrictions();
+    NewPageCmd->setEnabled(!r.testFlag(drDontCreateReportPage));
+    OpenCmd->setEnabled(!r.testFlag(drDontLoadReport));
+    SaveCmd->setEnabled(!r.testFlag(drDontSaveReport));
+    SaveAsCmd->setEnabled(!r.testFlag(drDontSaveReport));
+    PreviewCmd->setEnabled(!r.testFlag(drDontPreviewReport));
+    PageSettingsCmd->setEnabled(!r.testFlag(drDontEditReportPage));
+    ObjectsTB->setEnabled(!r.testFlag(drDontInsertObject));
+    FImpl->code->Editor().setReadOnly(r.testFlag(drDontEditReportScript));
+}
+
+void TfrxDesignerForm::UpdateEditCommands() {
+    const DesignerDocument& document = *FImpl->document;
+    const bool selected = !document.Selection().isEmpty();
+    UndoCmd->setEnabled(document.CanUndo());
+    RedoCmd->setEnabled(document.CanRedo());
+    CutCmd->setEnabled(selected);
+    CopyCmd->setEnabled(selected);
+    DeleteCmd->setEnabled(selected);
+    PasteCmd->setEnabled(!currentRestrictions().testFlag(drDontInsertObject) && document.CanPaste());
+    SelectAllCmd->setEnabled(document.CurrentPage() != nullptr);
+}
+
+void TfrxDesignerForm::TakeScript() {
+    if (FImpl->report) FImpl->report->ScriptText = FImpl->code->ScriptText();
+}
+
+// --- closing -------------------------------------------------------------------
+
+bool TfrxDesignerForm::SaveThroughEvent() {
+    TfrxDesigner* designer = TfrxDesigner::global();
+    if (!designer || !designer->OnSaveReport) {
+        // Nothing takes the template: it can only go to a file.
+        return SaveFile(false, false);
+    }
+    try {
+        return designer->OnSaveReport(FImpl->report.data(), false);
+    } catch (const std::exception& e) {
+        ShowError(jx::messageOf(e));
+        return false;
+    }
+}
+
+bool TfrxDesignerForm::FormCloseQuery() {
+    FImpl->inspector->CancelEdit();
+    // The designer runs no scripts of its own, so no debugger can hold it open.
+    TakeScript();
+    const TfrxDesigner* designer = TfrxDesigner::global();
+    if ((designer && !designer->CloseQuery) || !Modified() ||
+        currentRestrictions().testFlag(drDontSaveReport))
+        return true;
+
+    const jx::desktop::Answer answer = ConfirmSaveScheme();
+    if (FPreviewDesigner) {
+        if (answer == jx::desktop::Answer::No) SetModified(false);
+    } else {
+        if (answer == jx::desktop::Answer::Yes && !SaveThroughEvent()) return false;
+        SetModified(answer != jx::desktop::Answer::No);
+    }
+    return answer != jx::desktop::Answer::Cancel;
+}
+
+void TfrxDesignerForm::closeEvent(QCloseEvent* event) {
+    if (!FImpl->report) {
+        event->accept();
+        return;
+    }
+    event->setAccepted(FormCloseQuery());
+}
+
+void TfrxDesignerForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;  // restored from the task bar: nothing new
+    ApplyDesignerTexts();
+    ReloadReport();
+}
+
+void TfrxDesignerForm::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous() && FImpl->modalLoop) FImpl->modalLoop->quit();
+}
+
+// --- files -----------------------------------------------------------------------
+
+bool TfrxDesignerForm::SaveFile(bool saveAs, bool useSaveEvent) {
+    TfrxReport& report = *FImpl->report;
+    TakeScript();
+    TfrxDesigner* designer = TfrxDesigner::global();
+    bool saved = false;
+    if (useSaveEvent && designer && designer->OnSaveReport) {
+        try {
+            saved = designer->OnSaveReport(&report, saveAs);
+        } catch (const std::exception& e) {
+            ShowError(jx::messageOf(e));
+        }
+    } else {
+        QString fileName = report.FileName;
+        if (saveAs || fileName.isEmpty()) {
+            jx::desktop::FileDialogRequest request;
+            request.mode = jx::desktop::FileDialogMode::Save;
+            request.caption = frxGet(u"dsSaveTitle");
+            request.filter = frxGet(u"dsRepFilter");
+            request.directory = designer ? designer->SaveDir : QString();
+            request.fileName = fileName.isEmpty() ? report.Name() : QFileInfo(fileName).fileName();
+            const jx::desktop::FileDialogResult chosen = jx::desktop::showFileDialog(request, this);
+            if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
+            fileName = chosen.fileName;
+            if (chosen.filterIndex == 1 && QFileInfo(fileName).suffix().isEmpty())
+                fileName += QStringLiteral(".fr3");
+        }
+        try {
+            report.SaveToFile(fileName);
+            saved = true;
+            AddRecentFile(fileName);
+        } catch (const std::exception& e) {
+            ShowError(jx::messageOf(e));
+        }
+    }
+    if (saved) SetModified(false);
+    SetSchemeCaption();
+    return saved;
+}
+
+bool TfrxDesignerForm::LoadFile(const QString& name) {
+    QString fileName = name;
+    if (fileName.isEmpty()) {
+        const TfrxDesigner* designer = TfrxDesigner::global();
+        jx::desktop::FileDialogRequest request;
+        request.mode = jx::desktop::FileDialogMode::Open;
+        request.caption = frxGet(u"dsOpenTitle");
+        request.filter = FImpl->openDialogFilter;
+        request.directory = designer ? designer->OpenDir : QString();
+        const jx::desktop::FileDialogResult chosen = jx::desktop::showFileDialog(request, this);
+        if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
+        fileName = chosen.fileName;
+    }
+    if (Modified()) {
+        const jx::desktop::Answer answer = ConfirmSaveScheme();
+        if (answer == jx::desktop::Answer::Cancel) return false;
+        // Changes the user wants kept are never loaded over unsaved.
+        if (answer == jx::desktop::Answer::Yes && !SaveFile(false, false)) return false;
+    }
+
+    TfrxReport& report = *FImpl->report;
+    QString failure;
+    if (!QFileInfo(fileName).isFile()) {
+        report.NewReport();
+        failure = frxGet(u"dsCantLoad");
+    } else {
+        try {
+            report.LoadFromFile(fileName);
+        } catch (const std::exception& e) {
+            failure = jx::messageOf(e);  // the engine left an empty report
+        }
+    }
+    if (!failure.isEmpty()) report.FileName.clear();  // a later save must not overwrite the file
+    ReloadReport();
+    if (!failure.isEmpty()) ShowError(failure);
+    else AddRecentFile(fileName);
+    return true;
+}
+
+void TfrxDesignerForm::AddRecentFile(const QString& fileName) {
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    FImpl->recentFiles.removeAll(path);
+    FImpl->recentFiles.prepend(path);
+    while (FImpl->recentFiles.size() > kMaxRecentFiles) FImpl->recentFiles.removeLast();
+
+    qDeleteAll(FImpl->recentItems);
+    FImpl->recentItems.clear();
+    for (const QString& file : std::as_const(FImpl->recentFiles)) {
+        auto* item = new QAction(file, this);
+        item->setObjectName(QStringLiteral("RecentFileMI"));
+        connect(item, &QAction::triggered, this, [this, file] {
+            if (!currentRestrictions().testFlag(drDontLoadReport)) LoadFile(file);
+        });
+        FileMenu->insertAction(SepMI4, item);
+        FImpl->recentItems.push_back(item);
+    }
+    SepMI11->setVisible(!FImpl->recentFiles.isEmpty());
+}
+
+void TfrxDesignerForm::N5Click() {
+    if (currentRestrictions().testFlag(drDontLoadReport)) return;
+    LoadFile(QString());
+}
+
+void TfrxDesignerForm::N6Click() {
+    TfrxReport& report = *FImpl->report;
+    TakeScript();
+    jx::desktop::FileDialogRequest request;
+    request.mode = jx::desktop::FileDialogMode::Save;
+    request.caption = kExportReport;
+    request.filter = kTemplateFileFilter;
+    request.fileName = report.Name();
+    request.filterIndex = 1;
+    const jx::desktop::FileDialogResult chosen = jx::desktop::showFileDialog(request, this);
+    if (!chosen.accepted || chosen.fileName.isEmpty() || chosen.filterIndex != 1) return;
+    const QString fileName = withTemplateExtension(chosen.fileName);
+    // The report's own file name and state stay: exporting is no save.
+    const QString ownFileName = report.FileName;
+    try {
+        report.SaveToFile(fileName);
+    } catch (const std::exception& e) {
+        ShowError(jx::messageOf(e));
+    }
+    report.FileName = ownFileName;
+}
+
+// --- other commands -------------------------------------------------------------
+
+void TfrxDesignerForm::NewReportCmdExecute() {
+    if (Modified()) {
+        const jx::desktop::Answer answer = ConfirmSaveScheme();
+        if (answer == jx::desktop::Answer::Cancel) return;
+        if (answer == jx::desktop::Answer::Yes && !SaveFile(false, true)) return;
+    }
+    TfrxReport& report = *FImpl->report;
+    report.NewReport();
+    report.FileName.clear();
+    ReloadReport();
+    SetSchemeCaption();
+}
+
+void TfrxDesignerForm::NewPageCmdExecute() { FImpl->document->InsertReportPage(); }
+
+void TfrxDesignerForm::PreviewCmdExecute() {
+    TfrxReport& report = *FImpl->report;
+    TakeScript();
+    try {
+        if (!report.PrepareReport(true)) return;
+        TfrxPreviewForm preview(report, this);
+        if (report.PreviewOptions.Maximized) preview.setWindowState(Qt::WindowMaximized);
+        preview.exec();
+    } catch (const std::exception& e) {
+        ShowError(jx::messageOf(e));
+    }
+}
+
+void TfrxDesignerForm::PageSettingsCmdExecute() {
+    DesignerDocument& document = *FImpl->document;
+    auto* page = qobject_cast<TfrxReportPage*>(document.CurrentPage());
+    if (!page) {
+        for (TfrxPage* p : document.Pages())
+            if ((page = qobject_cast<TfrxReportPage*>(p))) break;
+    }
+    if (!page) return;
+    PageSettingsDialog dialog(*page, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Found again by name: a step may put fresh objects in place of the old.
+    const QString name = page->Name();
+    try {
+        document.Change(frxGet(u"PageSettingsCmd").remove(QStringLiteral("...")), [&] {
+            auto* target = qobject_cast<TfrxReportPage*>(FImpl->report->FindObject(name));
+            if (!target) throw jx::Exception(frxGet(u"dsNoReportPage"));
+            dialog.Apply(*target);
+        });
+    } catch (const std::exception& e) {
+        ShowError(jx::messageOf(e));
+    }
+}
+
+void TfrxDesignerForm::SelectAllCmdExecute() {
+    DesignerDocument& document = *FImpl->document;
+    TfrxPage* page = document.CurrentPage();
+    if (!page) return;
+    document.Select(page->AllObjects());
+}
 
 } // namespace jx::engine

@@ -5,12 +5,18 @@
 //
 // The preview designer is the one a preview window opens; it asks another
 // question on closing and never calls the save event.
+#include "platform/desktop/MessageBox.h"
+
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 class QAction;
 class QCloseEvent;
+class QDockWidget;
+class QHideEvent;
 class QMenu;
+class QTabWidget;
 class QToolBar;
 class TfrxReport;
 
@@ -103,11 +109,61 @@ public:
     void N5Click();
     void N6Click();
 
+    // The other menus, the centre's tabs ("设计", "代码"), the docks and the
+    // object tool bar.
+    QMenu* EditMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* N4Menu = nullptr;
+    QTabWidget* CentreTabs = nullptr;
+    QDockWidget* ObjectTreeDock = nullptr;
+    QDockWidget* InspectorDock = nullptr;
+    QDockWidget* DataTreeDock = nullptr;
+    DesignerObjectToolBar* ObjectsTB = nullptr;
+
+    // Sets every caption of the window from the engine's texts; the open
+    // dialog's filter comes last.
+    void ApplyDesignerTexts();
+    // The designer's own save step: through the designer component's
+    // OnSaveReport when `useSaveEvent` and the event is set, otherwise to the
+    // report's file (asking for one when it has none or for `saveAs`). True
+    // when saved; the report is then unmodified.
+    bool SaveFile(bool saveAs, bool useSaveEvent);
+    // Loads a template file into the report, asking for it in the open
+    // dialog when `fileName` is empty and for the changes first when the
+    // report is modified. True when a file was taken (also one that failed
+    // to load and left an empty report).
+    bool LoadFile(const QString& fileName);
+    // The open dialog's filter ("description|pattern|...").
+    QString OpenDialogFilter() const;
+    // Files loaded or saved in this window, newest first.
+    QStringList RecentFiles() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    bool FormCloseQuery();
+    void SetSchemeCaption();
+    jx::desktop::Answer ConfirmSaveScheme();
+    bool SaveThroughEvent();
+    void NewReportCmdExecute();
+    void NewPageCmdExecute();
+    void PreviewCmdExecute();
+    void PageSettingsCmdExecute();
+    void SelectAllCmdExecute();
+    void TakeScript();
+    void ApplyRestrictions();
+    void UpdateEditCommands();
+    void AddRecentFile(const QString& fileName);
+    void ShowError(const QString& message);
+    void buildCommands();
+    void buildFileMenu();
+    void buildOtherMenus();
+    void buildToolBars();
+    void buildDocks();
+
     struct Impl;
     bool FPreviewDesigner;
     std::unique_ptr<Impl> FImpl;

@@ -1,23 +1,42 @@
-// STUB: replaced by the collection's implementation.
 #include "report/engine/designer/TfrxObjectCollection.h"
 
+#include "report/engine/TfrxLineView.h"
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxPictureView.h"
+#include "report/engine/TfrxShapeView.h"
+
 #include <QMetaObject>
+#include <algorithm>
 
 namespace jx::engine {
-TfrxObjectCollection::TfrxObjectCollection() = default;
+
+TfrxObjectCollection::TfrxObjectCollection() {
+    RegisterObject1(TfrxMemoView::staticMetaObject, QStringLiteral("文本对象"), QString(), 0, 0);
+    RegisterObject1(TfrxPictureView::staticMetaObject, QStringLiteral("图片对象"), QString(), 0, 1);
+    RegisterObject1(TfrxLineView::staticMetaObject, QStringLiteral("线条"), QString(), 0, 2);
+    RegisterObject1(TfrxShapeView::staticMetaObject, QStringLiteral("图形"), QString(), 0, 3);
+}
+
 TfrxObjectCollection& TfrxObjectCollection::instance() {
     static TfrxObjectCollection collection;
     return collection;
 }
+
 void TfrxObjectCollection::RegisterObject1(const QMetaObject& classRef, const QString& buttonHint,
                                            const QString& categoryName, int flags, int imageIndex) {
-    FItems.push_back({&classRef, buttonHint, categoryName, flags, imageIndex});
+    TfrxObjectItem item{&classRef, buttonHint, categoryName, flags, imageIndex};
+    auto it = std::find_if(FItems.begin(), FItems.end(), [&](const TfrxObjectItem& i) { return i.ClassRef == &classRef; });
+    if (it != FItems.end()) *it = std::move(item);
+    else FItems.push_back(std::move(item));
+    ++FVersion;
 }
+
 void TfrxObjectCollection::Unregister(const QMetaObject& classRef) {
-    std::erase_if(FItems, [&](const TfrxObjectItem& i) { return i.ClassRef == &classRef; });
+    if (std::erase_if(FItems, [&](const TfrxObjectItem& i) { return i.ClassRef == &classRef; }) > 0) ++FVersion;
 }
+
 bool TfrxObjectCollection::Contains(const QMetaObject& classRef) const {
-    for (const auto& i : FItems) if (i.ClassRef == &classRef) return true;
-    return false;
+    return std::any_of(FItems.begin(), FItems.end(), [&](const TfrxObjectItem& i) { return i.ClassRef == &classRef; });
 }
+
 } // namespace jx::engine

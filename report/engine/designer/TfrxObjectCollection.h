@@ -1,7 +1,8 @@
 #pragma once
 // The objects the designer offers on its object tool bar: the engine's own
 // views, bands and data sets, and what other libraries register
-// (RegisterObject1), in registration order.
+// (RegisterObject1), in registration order. The engine's memo, picture, line
+// and shape come first; registering a class again replaces its entry.
 #include <QString>
 #include <vector>
 
@@ -26,10 +27,13 @@ public:
     void Unregister(const QMetaObject& classRef);
     const std::vector<TfrxObjectItem>& Items() const { return FItems; }
     bool Contains(const QMetaObject& classRef) const;
+    // Goes up with every change, so tool bars know when to rebuild.
+    int Version() const { return FVersion; }
 
 private:
     TfrxObjectCollection();
     std::vector<TfrxObjectItem> FItems;
+    int FVersion = 0;
 };
 
 } // namespace jx::engine

@@ -40,10 +40,13 @@ public:
     TfrxComponent* Component() const { return FComponent; }
     QString PropertyName() const { return FPropertyName; }
 
+    // paMultiSelect here.
     virtual TfrxPropertyAttributes GetAttributes() const;
-    // Runs the dialog editor; true when the user confirmed it.
+    // Runs the dialog editor; true when the user confirmed it. None here.
     virtual bool Edit();
-    // The value as the inspector shows it and as typed in.
+    // The value as the inspector shows it and as typed in: here the stored
+    // property's text (StoredProperty::text / setText); SetValue throws
+    // jx::Exception for a value the property refuses.
     virtual QString GetValue() const;
     virtual void SetValue(const QString& value);
     // Values to pick from (paValueList).

@@ -4,6 +4,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxReportPage.h"
+#include "report/engine/designer/DesignerFormPreviewDesigner.h"
 #include "report/engine/output/PageLayoutOf.h"
 #include "report/engine/output/PageRenderer.h"
 #include "report/engine/output/PdfExport.h"
@@ -222,8 +223,10 @@ void TfrxPreviewForm::buildToolBar() {
             button->setPopupMode(QToolButton::InstantPopup);
     }
     if (buttons.testFlag(frx::pbEdit)) {
-        QAction* edit = addCommand(QStringLiteral("actEdit"), QStringLiteral("编辑"), QStyle::SP_FileDialogStart);
-        edit->setEnabled(false); // prepared pages are not edited here
+        FEdit = addCommand(QStringLiteral("actEdit"), QStringLiteral("编辑"), QStyle::SP_FileDialogStart);
+        // A preview opened from a designer leaves editing to that designer.
+        FEdit->setEnabled(FOptions.AllowEdit && FReport && !FReport->Designer());
+        connect(FEdit, &QAction::triggered, this, [this] { EditReport(); });
     }
     if (buttons.testFlag(frx::pbNavigator)) {
         FToolBar->addSeparator();
@@ -317,6 +320,20 @@ bool TfrxPreviewForm::Find(const QString& text) {
 
 bool TfrxPreviewForm::ExportPdf(const QString& fileName) {
     return guarded([&] { ExportToPdf(FPages, fileName, FReport ? PrintJobTitle(*FReport) : QString()); });
+}
+
+bool TfrxPreviewForm::EditReport() {
+    if (!FReport || !FOptions.AllowEdit) return false;
+    bool kept = false;
+    guarded([&] {
+        kept = DesignReportInPreview(*FReport, this);
+        if (!kept || !FReport) return;
+        FReport->PrepareReport(true);
+        FPages = FReport->PreviewPages();
+        refreshPages();
+        pageChanged(FView->CurrentPage());
+    });
+    return kept;
 }
 
 void TfrxPreviewForm::saveAsPdf() {

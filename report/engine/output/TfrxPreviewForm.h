@@ -2,9 +2,11 @@
 // The preview window of a prepared report, as the report's PreviewOptions
 // say: modal or not, maximised or not, the zoom it opens at, the outline
 // and thumbnails shown, and which buttons it offers (print, zoom, find,
-// outline, page set-up, tools, navigator, save and export; load and edit
-// stay disabled). Printing from it goes through the report, so that
-// OnPrintReport fires for every print.
+// outline, page set-up, tools, navigator, save and export; load stays
+// disabled). Printing from it goes through the report, so that OnPrintReport
+// fires for every print. Edit (with PreviewOptions.AllowEdit) opens the
+// preview designer on the report and shows the report prepared again when
+// the changes were kept.
 #include "report/engine/TfrxPreviewOptions.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
 
@@ -40,6 +42,7 @@ public:
     PreviewPagesView& Pages() const { return *FView; }
     double Zoom() const;
     int PageCount() const { return FPages.Count(); }
+    const TfrxPreviewPages& PreparedPages() const { return FPages; }
 
     // The window's commands, as its buttons run them.
     bool PrintReport();
@@ -49,6 +52,11 @@ public:
     bool Find(const QString& text);
     void GoToPage(int index);
     bool ExportPdf(const QString& fileName);
+    // Opens the preview designer; true when the changes were kept and the
+    // window shows the pages prepared from them.
+    bool EditReport();
+    // The edit button (null without pbEdit).
+    QAction* EditAction() const { return FEdit; }
 
 private:
     void buildToolBar();
@@ -64,6 +72,7 @@ private:
     TfrxPreviewOptions FOptions;
     TfrxPreviewPages FPages;
     QToolBar* FToolBar = nullptr;
+    QAction* FEdit = nullptr;
     PreviewPagesView* FView = nullptr;
     QTreeWidget* FOutline = nullptr;
     QListWidget* FThumbnails = nullptr;

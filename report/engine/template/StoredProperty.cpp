@@ -143,7 +143,7 @@ QString StoredProperty::text(const QObject& object) const {
     return {};
 }
 
-void StoredProperty::setText(QObject& object, const QString& text) const {
+QVariant StoredProperty::parseText(const QString& text) const {
     QVariant value;
     switch (kind) {
     case PropertyKind::String: value = text; break;
@@ -213,7 +213,9 @@ void StoredProperty::setText(QObject& object, const QString& text) const {
         break;
     }
     }
-    write(object, value);
+    return value;
 }
+
+void StoredProperty::setText(QObject& object, const QString& text) const { write(object, parseText(text)); }
 
 } // namespace jx::engine

@@ -36,6 +36,9 @@ struct StoredProperty {
     // Reads such a text; throws jx::Exception naming the property for a text
     // that is no value of it.
     void setText(QObject& object, const QString& text) const;
+    // The value such a text stands for, without writing it; throws like
+    // setText.
+    QVariant parseText(const QString& text) const;
 
     // Enumeration values for a value of that kind (int of the enum or flags).
     int enumValue(const QVariant& value) const;

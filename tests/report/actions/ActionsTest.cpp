@@ -3,6 +3,9 @@
 // design.
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxDBDataset.h"
+#include "report/engine/TfrxPage.h"
+#include "report/engine/designer/DesignerDocument.h"
+#include "report/engine/designer/TfrxDesignerForm.h"
 #include "report/engine/data/TFDMemTable.h"
 #include "report/sql/EncodeSQL.h"
 #include "tests/report/actions/ReportServerFixture.h"
@@ -273,20 +276,23 @@ TEST_F(ActionsTest, TheOpenDesignerSavesToItsOwnDocumentWhileANewerOneExists) {
     tpl.query(QStringLiteral("JxQuery1"), {QStringLiteral("select billno from orders")});
     loadRequest(tpl.text());
     std::unique_ptr<TJxReport> newer;
-    bool saved = false;
-    whenModalOpens([&](QWidget*) {
+    QString caption;
+    whenModalOpens([&](QWidget* modal) {
+        auto* form = qobject_cast<jx::engine::TfrxDesignerForm*>(modal);
+        ASSERT_NE(form, nullptr);
+        caption = form->windowTitle();
         // Another request's document takes the designer's save event meanwhile.
         newer = std::make_unique<TJxReport>(owner.get());
         Json other = printRequest("T1RIRVI=");
         other["rptid"] = "r2";
         newer->setDataJSON(text(other));
         server->clearRequests();
-        saved = designer->OnSaveReport(report.get(), false);
+        form->SaveCmd->trigger();
     });
 
-    RUN_OR_SKIP(report->modifySchema());
+    report->modifySchema();
 
-    EXPECT_TRUE(saved);
+    EXPECT_EQ(caption, QStringLiteral("Nerova打印 - 销售单"));
     const auto posted = requestsOf("print.modifySchema");
     ASSERT_EQ(posted.size(), 1u);
     const Json body = Json::parse(posted[0].body);
@@ -295,18 +301,47 @@ TEST_F(ActionsTest, TheOpenDesignerSavesToItsOwnDocumentWhileANewerOneExists) {
     own.open(QIODevice::WriteOnly);
     report->SaveToStream(own);
     EXPECT_EQ(QByteArray::fromStdString(body["entity"].get<std::string>()), jx::TemplateText::encode(own.data()));
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("保存成功！"));
+    EXPECT_FALSE(report->Modified);
+    EXPECT_EQ(report->Designer(), nullptr);
 }
 
 TEST_F(ActionsTest, DesigningWithoutATemplateLoadsNothing) {
     loadRequest(QByteArray());
-    bool opened = false;
-    whenModalOpens([&](QWidget*) { opened = true; });
-    RUN_OR_SKIP(report->modifySchema());  // no "data error": nothing is unpacked
-    EXPECT_TRUE(opened);
-
-    opened = false;
-    whenModalOpens([&](QWidget*) { opened = true; });
-    RUN_OR_SKIP(report->newSchema());
-    EXPECT_TRUE(opened);
+    for (const auto& action : {&TJxReport::modifySchema, &TJxReport::newSchema}) {
+        bool opened = false;
+        QStringList pages;
+        whenModalOpens([&](QWidget* modal) {
+            opened = qobject_cast<jx::engine::TfrxDesignerForm*>(modal) != nullptr;
+            // The designer gives an empty report its pages to design on.
+            for (TfrxPage* page : report->Pages()) pages << page->Name();
+        });
+        (report.get()->*action)();  // no "data error": nothing is unpacked
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(pages, (QStringList{QStringLiteral("Data"), QStringLiteral("Page1")}));
+    }
     EXPECT_TRUE(server->requests().empty());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Closing a changed template asks; Yes posts it and the action returns.
+TEST_F(ActionsTest, ClosingTheDesignerWithChangesSavesThemOnYes) {
+    loadRequest(tpl.text());
+    whenModalOpens([&](QWidget* modal) {
+        auto* form = qobject_cast<jx::engine::TfrxDesignerForm*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->Document().Change(QStringLiteral("脚本"), [&] { report->ScriptText = QStringLiteral("begin\nend."); });
+        boxes.recorder->answerWith(jx::desktop::Answer::Yes);
+    });
+
+    report->modifySchema();
+
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("是否保存当前打印方案？"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("保存成功！"));
+    ASSERT_EQ(requestsOf("print.modifySchema").size(), 1u);
+    EXPECT_TRUE(report->Modified);
 }

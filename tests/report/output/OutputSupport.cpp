@@ -56,6 +56,18 @@ QString WaitForPrintedPdf(const QString& title, const QDateTime& since) {
     return {};
 }
 
+QString WaitForPrintedPdfHolding(const QString& token, const QDateTime& since) {
+    const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
+            if (file.lastModified() < since.addSecs(-2)) break;
+            if (PdfText(file.filePath()).contains(token)) return file.filePath();
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
 int RemovePrintedPdfs(const QString& title) {
     for (int attempt = 0; attempt < 300; ++attempt) {
         if (RunTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")})

@@ -20,6 +20,10 @@ bool HaveDefaultPrinter();
 // The PDF that the CUPS PDF queue wrote for a job of that title (in
 // $HOME/PDF), waiting for it up to 30 s; empty when none came.
 QString WaitForPrintedPdf(const QString& title, const QDateTime& since);
+// The PDF that the CUPS PDF queue wrote after `since` whose text holds
+// `token` (for jobs whose title the test cannot choose), waiting up to 30 s;
+// empty when none came.
+QString WaitForPrintedPdfHolding(const QString& token, const QDateTime& since);
 // Waits until the queue has no job left (up to 30 s), then removes the PDFs
 // of jobs of that title; answers how many there were. (Jobs of one title
 // write one file.)

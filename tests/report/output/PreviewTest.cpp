@@ -128,7 +128,7 @@ TEST(Preview, WithoutCopiedOptionsTheEngineDefaultsApply) {
                                              "actFind", "actOutline", "actPageSetup", "actTools", "actEdit", "actFirst",
                                              "actClose"})
                         EXPECT_TRUE(commands.contains(QLatin1String(name))) << name;
-                    EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("actEdit"))->isEnabled());
+                    EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("actEdit"))->isEnabled());  // AllowEdit
                     EXPECT_TRUE(form->findChild<QTreeWidget*>(QStringLiteral("outline"))->isVisible());
                     EXPECT_EQ(form->findChild<QTreeWidget*>(QStringLiteral("outline"))->topLevelItemCount(), 2);
                 });

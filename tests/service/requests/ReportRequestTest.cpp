@@ -174,14 +174,18 @@ TEST_F(ReportRequests, DesignRequestsOpenTheDesigner) {
         SCOPED_TRACE(rptid);
         web->clearRequests();
         bool opened = false;
-        whenModalOpens([&](QWidget*) { opened = true; });
+        QString caption;
+        whenModalOpens([&](QWidget* modal) {
+            opened = true;
+            caption = modal->windowTitle();
+        });
         Json design = request("printdesign", QByteArray(), goodsXml(1));
         design["rptid"] = rptid;
         const Served served = serve(text(design));
-        SKIP_WHILE_NOT_SUPPORTED(served.boxes);
 
         EXPECT_TRUE(served.boxes.empty()) << served.boxes.front().text.toStdString();
         EXPECT_TRUE(opened);
+        EXPECT_EQ(caption, QStringLiteral("Nerova打印 - 商品清单"));
         bool fetched = false;
         for (const auto& received : web->requests()) fetched |= received.target.find("print.getSchema") != std::string::npos;
         EXPECT_TRUE(fetched);

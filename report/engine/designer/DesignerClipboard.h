@@ -1,0 +1,31 @@
+#pragma once
+// The designer's clipboard format: copied bands, views and data sets as a
+// template of their own. The fragment report holds a data page with the
+// data sets, a first report page with the bands and a second one whose only
+// band (a child band) holds the views; none of these holders has a name.
+// Only objects of registered classes travel, as in any template.
+#include <QByteArray>
+#include <QList>
+#include <memory>
+
+class TfrxComponent;
+class TfrxReport;
+
+namespace jx::engine {
+
+// Template bytes of copies of the objects (bands, views and data sets;
+// anything else is left out).
+QByteArray writeObjectsFragment(const QList<TfrxComponent*>& objects);
+
+struct DesignerFragment {
+    std::unique_ptr<TfrxReport> holder;  // owns the objects below
+    QList<TfrxComponent*> bands;
+    QList<TfrxComponent*> views;
+    QList<TfrxComponent*> dataSets;
+    bool empty() const { return bands.isEmpty() && views.isEmpty() && dataSets.isEmpty(); }
+};
+
+// Reads such bytes; throws jx::Exception when they are no fragment.
+DesignerFragment readObjectsFragment(const QByteArray& bytes);
+
+} // namespace jx::engine

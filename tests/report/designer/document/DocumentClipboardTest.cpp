@@ -1,0 +1,95 @@
+// Copy, cut and paste through the system clipboard.
+#include "DocumentFixture.h"
+
+#include "platform/core/Exception.h"
+#include "report/engine/TfrxLineView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+using namespace jx::engine;
+
+class DocumentClipboard : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+};
+
+TEST_F(DocumentClipboard, PastedViewsGetFreshNamesInTheSelectedBand) {
+    TfrxMasterData* band = AddMaster();
+    TfrxMemoView* memo = AddMemo(band, QRectF(4, 1, 30, 5));
+    memo->SetText(QStringLiteral("单价"));
+    auto* line = document->InsertObject(TfrxLineView::staticMetaObject, band, QRectF(0, 5, 50, 0));
+    EXPECT_FALSE(document->CanPaste());
+
+    document->Select({memo, line});
+    document->CopySelection();
+    ASSERT_TRUE(document->CanPaste());
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(DesignerDocument::kObjectsMimeType));
+
+    TfrxMasterData* other = AddMaster(); // selected now
+    document->Paste();
+    auto* copy = Find<TfrxMemoView>("Memo2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), other);
+    EXPECT_EQ(copy->Text(), "单价");
+    EXPECT_EQ(QRectF(copy->Left(), copy->Top(), copy->Width(), copy->Height()), QRectF(4, 1, 30, 5));
+    ASSERT_NE(Find<TfrxLineView>("Line2"), nullptr);
+    EXPECT_EQ(Find<TfrxLineView>("Line2")->Parent(), other);
+    EXPECT_EQ(document->Selection().size(), 2);
+
+    // Pasting again (into the band of the selected copies) gives yet other names.
+    document->Paste();
+    EXPECT_NE(Find<TfrxMemoView>("Memo3"), nullptr);
+    EXPECT_EQ(Find<TfrxMemoView>("Memo3")->Parent(), other);
+    // One step each.
+    document->Undo();
+    EXPECT_EQ(Find<TfrxMemoView>("Memo3"), nullptr);
+    EXPECT_NE(Find<TfrxMemoView>("Memo2"), nullptr);
+}
+
+TEST_F(DocumentClipboard, ABandIsPastedWithItsViewsUnderNewNames) {
+    TfrxMasterData* band = AddMaster();
+    band->SetHeight(8);
+    AddMemo(band, QRectF(0, 0, 20, 5));
+    document->SelectOne(band);
+    document->CutSelection();
+    EXPECT_EQ(Find<TfrxComponent>("MasterData1"), nullptr);
+    AddMaster(); // takes the first names again
+    AddMemo(Find<TfrxBand>("MasterData1"), QRectF(0, 0, 20, 5));
+
+    document->Paste();
+    auto* pasted = Find<TfrxMasterData>("MasterData2");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_DOUBLE_EQ(pasted->Height(), 8);
+    EXPECT_GE(pasted->Top(), Find<TfrxBand>("MasterData1")->Height()); // stacked below
+    ASSERT_EQ(pasted->Objects().size(), 1);
+    EXPECT_EQ(pasted->Objects().first()->Name(), "Memo2");
+}
+
+TEST_F(DocumentClipboard, ViewsWithoutABandToGoIntoAreRefused) {
+    TfrxMasterData* band = AddMaster();
+    document->SelectOne(AddMemo(band, QRectF(0, 0, 20, 5)));
+    document->CopySelection();
+    document->ClearSelection();
+    const QByteArray before = Bytes();
+    EXPECT_THROW(document->Paste(), jx::Exception);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(DocumentClipboard, OtherClipboardContentIsNoPaste) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("<TfrxReport/>"));
+    EXPECT_FALSE(document->CanPaste());
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(DesignerDocument::kObjectsMimeType, "not a template");
+    QGuiApplication::clipboard()->setMimeData(mime.release());
+    const QByteArray before = Bytes();
+    document->SelectOne(AddMaster());
+    const QByteArray withBand = Bytes();
+    EXPECT_THROW(document->Paste(), jx::Exception);
+    EXPECT_EQ(Bytes(), withBand);
+    EXPECT_NE(before, withBand);
+}
