@@ -363,6 +363,8 @@ void DesignerDocument::SetProperty(const QList<TfrxComponent*>& objects, const S
         QSet<TfrxReportPage*> pages;
         for (TfrxComponent* c : objects) {
             property.write(*c, value);
+            // Bands follow a page's paper and margins, and their own place.
+            if (auto* page = qobject_cast<TfrxReportPage*>(c)) pages.insert(page);
             if (qobject_cast<TfrxBand*>(c))
                 if (auto* page = qobject_cast<TfrxReportPage*>(c->Parent())) pages.insert(page);
         }
@@ -486,6 +488,13 @@ void DesignerDocument::Paste() {
     if (!fragment.views.isEmpty() && !band) throw jx::Exception(QStringLiteral("请先选择要粘贴到的区域"));
     TfrxReportPage* page = TargetReportPage();
     if (!fragment.bands.isEmpty() && !page) throw jx::Exception(QStringLiteral("没有可放置区域的报表页"));
+    for (TfrxComponent* c : fragment.bands) {
+        const QMetaObject& cls = *c->metaObject();
+        if (!onePerPage(cls)) continue;
+        for (TfrxComponent* existing : page->Objects())
+            if (existing->metaObject()->inherits(&cls))
+                throw jx::Exception(QStringLiteral("页面 %1 上已有%2").arg(page->Name(), designerBandCaption(cls)));
+    }
     QList<TfrxComponent*> pasted;
     const int pageBefore = FCurrentPage;
     Change(QStringLiteral("粘贴"), [&] {

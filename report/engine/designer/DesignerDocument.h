@@ -61,10 +61,15 @@ public:
     void Change(const QString& text, const std::function<void()>& change);
 
     // A new object of a registered class: a band goes on the current report
-    // page (stacked below the bands there), a view into `parent` (a band) at
-    // `boundsMm` relative to the band, a data set onto the data page. The new
-    // object gets a unique name, becomes the selection and is answered.
-    // Throws jx::Exception when the class cannot go there.
+    // page (or `parent`, a report page), laid out with the others in the
+    // engine's band order (a given `boundsMm` top and height place it among
+    // the data bands and size it); a view into `parent` (a band; null: the
+    // selected band) at `boundsMm` relative to the band (an empty size: the
+    // class's default size); a data set onto the data page, made when
+    // missing. The new object gets a unique name, becomes the selection and
+    // is answered. Throws jx::Exception when the class is not registered or
+    // cannot go there (a view without a band, a second title, page header
+    // or other band that a page has once).
     TfrxComponent* InsertObject(const QMetaObject& cls, TfrxComponent* parent = nullptr,
                                 const QRectF& boundsMm = QRectF());
     // A memo on `band` at `posMm` that shows the field: DataSetName, DataField
@@ -79,7 +84,7 @@ public:
     // Deletes the selected objects (pages and the data page excepted).
     void DeleteSelection();
     // Sets one stored property of each object (one step for all). Changing a
-    // band's place or height lays its page's bands out again.
+    // band, or a page's paper or margins, lays the page's bands out again.
     void SetProperty(const QList<TfrxComponent*>& objects, const StoredProperty& property, const QVariant& value);
     // Moves / resizes the selected objects by millimetres (one step).
     void MoveSelection(double dxMm, double dyMm);

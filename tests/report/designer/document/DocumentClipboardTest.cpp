@@ -70,6 +70,18 @@ TEST_F(DocumentClipboard, ABandIsPastedWithItsViewsUnderNewNames) {
     EXPECT_EQ(pasted->Objects().first()->Name(), "Memo2");
 }
 
+TEST_F(DocumentClipboard, APageLevelBandIsNotPastedTwiceOnAPage) {
+    document->SelectOne(document->InsertObject(TfrxPageHeader::staticMetaObject));
+    document->CopySelection();
+    const QByteArray before = Bytes();
+    EXPECT_THROW(document->Paste(), jx::Exception);
+    EXPECT_EQ(Bytes(), before);
+    // On another page it goes.
+    document->InsertReportPage();
+    document->Paste();
+    EXPECT_EQ(Find<TfrxPageHeader>("PageHeader2")->Parent(), Find<TfrxReportPage>("Page2"));
+}
+
 TEST_F(DocumentClipboard, ViewsWithoutABandToGoIntoAreRefused) {
     TfrxMasterData* band = AddMaster();
     document->SelectOne(AddMemo(band, QRectF(0, 0, 20, 5)));

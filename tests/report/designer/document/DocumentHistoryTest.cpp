@@ -135,6 +135,14 @@ TEST_F(DocumentHistory, AFailingStepPutsTheReportBackAndRethrows) {
     EXPECT_EQ(document->UndoStack().count(), steps);
 }
 
+TEST_F(DocumentHistory, BandsFollowThePagesMargins) {
+    TfrxMasterData* band = AddMaster();
+    document->SetProperty({&Page()}, PropertyOf(TfrxReportPage::staticMetaObject, "LeftMargin"), 25.0);
+    EXPECT_DOUBLE_EQ(band->Width(), 210 - 25 - 10);
+    document->Undo();
+    EXPECT_DOUBLE_EQ(Find<TfrxBand>("MasterData1")->Width(), 190);
+}
+
 TEST_F(DocumentHistory, AChangeThatChangesNothingIsNoStep) {
     document->Change(QStringLiteral("无"), [] {});
     EXPECT_FALSE(document->CanUndo());
