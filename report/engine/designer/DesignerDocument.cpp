@@ -14,6 +14,7 @@
 #include "report/engine/designer/DesignerClipboard.h"
 #include "report/engine/designer/DesignerObjectFactory.h"
 #include "report/engine/designer/DesignerSnapshotStep.h"
+#include "report/engine/prepare/TextLayout.h"
 #include "report/engine/template/StoredProperty.h"
 
 #include <QBuffer>
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QUndoStack>
 #include <algorithm>
+#include <cmath>
 
 namespace jx::engine {
 
@@ -308,11 +310,18 @@ TfrxMemoView* DesignerDocument::InsertFieldMemo(TfrxBand* band, const QString& d
         memo = place<TfrxMemoView>(createDesignerObject(TfrxMemoView::staticMetaObject), *band);
         memo->CreateUniqueName();
         const QSizeF size = defaultViewSize(TfrxMemoView::staticMetaObject);
-        memo->SetBounds(std::max(0.0, posMm.x()), std::max(0.0, posMm.y()), size.width(), size.height());
+        const QString text = QStringLiteral("[%1.\"%2\"]").arg(dataSetName, fieldName);
+        // Wide enough to show the whole field reference.
+        TextStyle style;
+        style.Font = memo->Font;
+        style.GapX = memo->GapX;
+        style.WordWrap = false;
+        const double width = std::max(size.width(), std::ceil(TextMeasurer().WidthOf(text, style)) + 1);
+        memo->SetBounds(std::max(0.0, posMm.x()), std::max(0.0, posMm.y()), width, size.height());
         if (TfrxDataSet* dataSet = FReport->GetDataSet(dataSetName)) memo->SetDataSet(dataSet);
         memo->SetDataSetName(dataSetName);
         memo->DataField = fieldName;
-        memo->SetText(QStringLiteral("[%1.\"%2\"]").arg(dataSetName, fieldName));
+        memo->SetText(text);
         growBandFor(*memo);
         if (auto* page = qobject_cast<TfrxReportPage*>(band->Parent())) ArrangeBands(*page);
     });

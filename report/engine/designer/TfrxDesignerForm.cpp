@@ -97,6 +97,19 @@ TfrxDesignerForm::TfrxDesignerForm(TfrxReport& report, bool previewDesigner, QWi
     FImpl->modifiedLabel = new QLabel(this);
     statusBar()->addPermanentWidget(FImpl->modifiedLabel);
 
+    // A double-click opens the object's own dialog editor: a memo's text, a
+    // server query's SQL, a picture.
+    connect(FImpl->workspace, &DesignerWorkspace::objectEditRequested, this, [this](TfrxComponent* object) {
+        if (!object) return;
+        FImpl->document->SelectOne(object);
+        for (const char* name : {"Text", "SQL", "Picture"}) {
+            if (object->metaObject()->indexOfProperty(name) >= 0) {
+                FImpl->inspector->EditProperty(QLatin1String(name));
+                return;
+            }
+        }
+    });
+
     DesignerDocument& document = *FImpl->document;
     connect(&document, &DesignerDocument::selectionChanged, this, [this] { UpdateEditCommands(); });
     connect(&document, &DesignerDocument::currentPageChanged, this, [this] { UpdateEditCommands(); });

@@ -6,6 +6,9 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/designer/DesignerDocument.h"
 #include "report/engine/designer/DesignerTexts.h"
+#include "report/engine/designer/DesignerWorkspace.h"
+#include "report/engine/designer/TfrxMemoEditorForm.h"
+#include "report/engine/TfrxMemoView.h"
 #include "report/engine/output/TfrxPreviewForm.h"
 #include "tests/report/designer/form/DesignerFormFixture.h"
 
@@ -178,6 +181,40 @@ TEST_F(DesignerWindow, SelectAllSelectsTheObjectsOfTheCurrentPage) {
     EXPECT_TRUE(selected.contains(report->FindObject(QStringLiteral("MasterData1"))));
     EXPECT_TRUE(form->CopyCmd->isEnabled());
     EXPECT_TRUE(form->DeleteCmd->isEnabled());
+}
+
+TEST_F(DesignerWindow, DoubleClickingAMemoEditsItsTextAsOneStep) {
+    loadRequest(smallTemplate().text());
+    auto form = openDesigner();
+    auto& document = form->Document();
+    auto* page = qobject_cast<TfrxReportPage*>(report->FindObject(QStringLiteral("Page1")));
+    ASSERT_NE(page, nullptr);
+    document.SetCurrentPageIndex(int(document.Pages().indexOf(page)));
+    auto* title = qobject_cast<TfrxMemoView*>(report->FindObject(QStringLiteral("Title")));
+    ASSERT_NE(title, nullptr);
+    QApplication::processEvents();
+
+    QString offered;
+    whenModalOpens([&](QWidget* modal) {
+        auto* editor = qobject_cast<engine::TfrxMemoEditorForm*>(modal);
+        if (!editor) return true;
+        offered = editor->Text();
+        editor->SetText(QStringLiteral("新标题"));
+        editor->accept();
+        return false;
+    });
+    const QPoint at = form->Workspace().CanvasPointOf(
+        QPointF(page->LeftMargin + title->AbsLeft() + 1, page->TopMargin + title->AbsTop() + 1));
+    QTest::mouseDClick(&form->Workspace().Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+
+    EXPECT_EQ(offered, QStringLiteral("旧标题"));
+    title = qobject_cast<TfrxMemoView*>(report->FindObject(QStringLiteral("Title")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text(), QStringLiteral("新标题"));
+    document.Undo();
+    title = qobject_cast<TfrxMemoView*>(report->FindObject(QStringLiteral("Title")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text(), QStringLiteral("旧标题"));
 }
 
 TEST_F(DesignerWindow, PreviewShowsThePreparedTemplateWithTheScriptOfTheCodeWindow) {
