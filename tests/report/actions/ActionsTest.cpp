@@ -89,13 +89,6 @@ protected:
         return qobject_cast<T*>(report->FindObject(QString::fromUtf8(name)));
     }
 
-    std::vector<std::string> sqlSent() const {
-        std::vector<std::string> sql;
-        for (const auto& r : requestsOf("db.openDatasetfromSQL"))
-            sql.push_back(QByteArray::fromBase64(QByteArray::fromStdString(r.body)).toStdString());
-        return sql;
-    }
-
     void expectBoundTo(const char* component, const char* caption, qsizetype records) const {
         SCOPED_TRACE(component);
         TfrxDataSet* listed = report->DataSets().Find(QString::fromUtf8(caption));

@@ -82,6 +82,13 @@ std::vector<tools::ReceivedRequest> ReportServerFixture::requestsOf(const std::s
     return found;
 }
 
+std::vector<std::string> ReportServerFixture::sqlSent() const {
+    std::vector<std::string> sql;
+    for (const auto& r : requestsOf("db.openDatasetfromSQL"))
+        sql.push_back(QByteArray::fromBase64(QByteArray::fromStdString(r.body)).toStdString());
+    return sql;
+}
+
 Json ReportServerFixture::contentOf(const tools::ReceivedRequest& request) {
     const auto content = tools::queryValue(tools::parseQuery(tools::splitTarget(request.target).query), "content");
     return content ? Json::parse(*content, nullptr, false) : Json();

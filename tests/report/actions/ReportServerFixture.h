@@ -46,6 +46,8 @@ protected:
 
     // The requests of one service that the server received since the last clear.
     std::vector<tools::ReceivedRequest> requestsOf(const std::string& service) const;
+    // The SQL texts the server was asked to run, in order.
+    std::vector<std::string> sqlSent() const;
     // The JSON of a print-count request's content parameter.
     static Json contentOf(const tools::ReceivedRequest& request);
 

@@ -41,13 +41,6 @@ protected:
                                           "<tr><td>1</td></tr></dataset></root>")
                                .arg(QString::fromUtf8(caption)));
     }
-    // The SQL texts the server received.
-    std::vector<std::string> sqlSent() const {
-        std::vector<std::string> sql;
-        for (const auto& r : requestsOf("db.openDatasetfromSQL"))
-            sql.push_back(QByteArray::fromBase64(QByteArray::fromStdString(r.body)).toStdString());
-        return sql;
-    }
 
     TJxQuery* query = nullptr;
     std::unique_ptr<engine::TfrxDesignerForm> form;

@@ -40,13 +40,6 @@ protected:
         for (int i = 0; i < report->DataSets().Count(); ++i) names << report->DataSets().Items(i)->UserName();
         return names;
     }
-    std::vector<std::string> sqlSent() const {
-        std::vector<std::string> sql;
-        for (const auto& r : requestsOf("db.openDatasetfromSQL"))
-            sql.push_back(QByteArray::fromBase64(QByteArray::fromStdString(r.body)).toStdString());
-        return sql;
-    }
-
     TJxQuery* query = nullptr;
     TfrxMasterData* band = nullptr;
     TfrxMemoView* memo = nullptr;
