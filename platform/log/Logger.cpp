@@ -1,5 +1,7 @@
 #include "platform/log/Logger.h"
 
+#include <QStringEncoder>
+#include <algorithm>
 #include <spdlog/details/log_msg.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
@@ -8,11 +10,16 @@
 namespace jx::log {
 
 namespace {
-const char* const kLevelNames[] = {"Emergency", "Alert", "Fatal",   "Error",
-                                   "Warning",   "Hint",  "Message", "Debug"};
+void flushAll(const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks) {
+    for (const auto& sink : sinks) {
+        try {
+            sink->flush();
+        } catch (...) {
+            // A failing file must not stop the other writers.
+        }
+    }
 }
-
-QString levelName(Level level) { return QString::fromLatin1(kLevelNames[static_cast<int>(level)]); }
+} // namespace
 
 Logger& Logger::instance() {
     static Logger logger;
@@ -31,44 +38,62 @@ Logger::~Logger() {
 }
 
 void Logger::post(Level level, const QString& text) {
-    Line line{std::chrono::system_clock::now(), level, text};
+    const auto time = std::chrono::system_clock::now();
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (sinks_.empty()) {
             // Nowhere to write yet: hold the line for the first writer.
-            if (held_.size() < kMaxHeld) held_.push_back(std::move(line));
+            if (held_.size() < kMaxHeld) held_.add(time, level, text);
             return;
         }
-        queue_.push_back(std::move(line));
+        queue_.add(time, level, text);
+        ++queuedCount_;
+        // A busy writer comes back for the lines on its own; only an idle one,
+        // or one falling far behind, needs the wake-up call.
+        if (writerIdle_) {
+            writerIdle_ = false;
+            wake = true;
+        } else if (queue_.size() == kWakeAt) {
+            wake = true;
+        }
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 void Logger::addFileWriter(const FileWriter& writer) {
     const std::string name = writer.fileName.toStdString();
+    // Only the background writer touches a sink once it is attached, so the
+    // sinks need no lock of their own.
     std::shared_ptr<spdlog::sinks::sink> sink;
     if (writer.daily)
-        sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(
+        sink = std::make_shared<spdlog::sinks::daily_file_sink_st>(
             name, 0, 0, !writer.append, static_cast<uint16_t>(writer.keepFiles));
     else
-        sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(name, !writer.append);
+        sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(name, !writer.append);
     sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e [%v"));
 
     {
         std::lock_guard lock(mutex_);
         sinks_.push_back(std::move(sink));
         if (sinks_.size() == 1) {
-            for (auto& line : held_) queue_.push_back(std::move(line));
-            held_.clear();
-            held_.shrink_to_fit();
+            // The queue stays empty while there is no writer.
+            queue_.swap(held_);
+            queuedCount_ += queue_.size();
+            LineBuffer().swap(held_);
         }
+        writerIdle_ = false;
     }
     wake_.notify_one();
 }
 
 void Logger::flush() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    const std::uint64_t target = queuedCount_;
+    if (flushedCount_ >= target) return;
+    flushTarget_ = std::max(flushTarget_, target);
+    wake_.notify_one();
+    flushed_.wait(lock, [&] { return flushedCount_ >= target; });
 }
 
 std::size_t Logger::writerCount() const {
@@ -76,41 +101,78 @@ std::size_t Logger::writerCount() const {
     return sinks_.size();
 }
 
-void Logger::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty() && stopping_) return;
-
-        std::deque<Line> batch;
-        batch.swap(queue_);
-        auto sinks = sinks_;
-        writing_ = true;
-        lock.unlock();
-        for (const auto& line : batch) {
-            // The level name travels in the payload so the files carry our own names.
-            std::string payload = kLevelNames[static_cast<int>(line.level)];
-            payload += "] ";
-            payload += line.text.toStdString();
-            spdlog::details::log_msg msg(line.time, spdlog::source_loc{}, "jx",
-                                         spdlog::level::info, payload);
-            for (const auto& sink : sinks) {
-                try {
-                    sink->log(msg);
-                } catch (...) {
-                    // A failing file must not stop the other writers.
-                }
-            }
-        }
+void Logger::write(const LineBuffer& batch, const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks,
+                   std::string& payload) {
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    for (const auto& line : batch.lines()) {
+        // The level name travels in the payload so the files carry our own names.
+        payload.assign(levelNameText(line.level));
+        payload += "] ";
+        const std::size_t start = payload.size();
+        const QStringView text = batch.textOf(line);
+        payload.resize(start + static_cast<std::size_t>(utf8.requiredSpace(text.size())));
+        char* const end = utf8.appendToBuffer(payload.data() + start, text);
+        payload.resize(static_cast<std::size_t>(end - payload.data()));
+        spdlog::details::log_msg msg(line.time, spdlog::source_loc{}, "jx", spdlog::level::info, payload);
         for (const auto& sink : sinks) {
             try {
-                sink->flush();
+                sink->log(msg);
             } catch (...) {
+                // A failing file must not stop the other writers.
             }
         }
+    }
+}
+
+// The writer sleeps until a line arrives, writes it at once, then takes what
+// arrives in gather-time steps. It flushes the files when the posting pauses
+// for a gather time, at least every flush interval, when flush() asks and
+// before it stops, so a steady stream of lines costs no flush per line.
+void Logger::run() {
+    using Clock = std::chrono::steady_clock;
+    LineBuffer batch;  // swapped with the queue: both keep their capacity
+    std::string payload;
+    std::uint64_t written = 0;
+    auto lastFlush = Clock::now();
+
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (written == flushedCount_) {
+            if (queue_.empty()) {
+                if (stopping_) return;
+                writerIdle_ = true;
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                writerIdle_ = false;
+            }
+        } else {
+            const auto deadline = std::min(Clock::now() + kGatherTime, lastFlush + kFlushInterval);
+            wake_.wait_until(lock, deadline, [this] {
+                return stopping_ || flushTarget_ > flushedCount_ || queue_.size() >= kWakeAt;
+            });
+        }
+
+        batch.swap(queue_);
+        const std::uint64_t upTo = written + batch.size();
+        const bool flushAsked = stopping_ || flushTarget_ > flushedCount_;
+        const auto sinks = sinks_;
+        lock.unlock();
+
+        write(batch, sinks, payload);
+        const bool paused = batch.empty();
+        batch.clear();
+        const auto now = Clock::now();
+        const bool flushNow = flushAsked || paused || now - lastFlush >= kFlushInterval;
+        if (flushNow) {
+            flushAll(sinks);
+            lastFlush = now;
+        }
+
         lock.lock();
-        writing_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        written = upTo;
+        if (flushNow) {
+            flushedCount_ = upTo;
+            flushed_.notify_all();
+        }
     }
 }
 

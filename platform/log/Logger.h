@@ -1,22 +1,22 @@
 #pragma once
 // The process logger: levelled lines handed to a background writer that
 // appends them to every attached log file.
+#include "platform/log/Level.h"
+#include "platform/log/LineBuffer.h"
+
 #include <QString>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace spdlog::sinks { class sink; }
 
 namespace jx::log {
-
-enum class Level { Emergency = 0, Alert, Fatal, Error, Warning, Hint, Message, Debug };
-
-QString levelName(Level level);
 
 struct FileWriter {
     QString fileName;      // created with its folder when missing
@@ -33,7 +33,9 @@ public:
     void post(Level level, const QString& text);
     // Lines posted while no writer was attached go to the first writer.
     void addFileWriter(const FileWriter& writer);
-    // Waits until every line posted so far has reached the files.
+    // Waits until every line posted so far has been written and flushed to
+    // the files. Without it lines still reach them within a fraction of a
+    // second; the writer does not flush per line.
     void flush();
     std::size_t writerCount() const;
 
@@ -43,21 +45,29 @@ public:
 
 private:
     Logger();
-    struct Line {
-        std::chrono::system_clock::time_point time;
-        Level level;
-        QString text;
-    };
     static constexpr std::size_t kMaxHeld = 100000;
+    // A busy writer gathers lines this long between batches instead of being
+    // woken for each one...
+    static constexpr std::chrono::milliseconds kGatherTime{10};
+    // ...unless this many are waiting.
+    static constexpr std::size_t kWakeAt = 4096;
+    // Written lines reach the files at least this often under load, and as
+    // soon as the posting pauses for one gather time.
+    static constexpr std::chrono::milliseconds kFlushInterval{100};
 
     void run();
+    void write(const LineBuffer& batch, const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks,
+               std::string& payload);
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::vector<Line> held_;      // posted before the first writer attached
-    std::deque<Line> queue_;      // waiting for the background writer
-    bool writing_ = false;        // the writer holds lines taken off the queue
+    std::condition_variable wake_;     // the writer waits here
+    std::condition_variable flushed_;  // flush() waits here
+    LineBuffer held_;                  // posted before the first writer attached
+    LineBuffer queue_;                 // waiting for the background writer
+    std::uint64_t queuedCount_ = 0;    // lines ever put on the queue
+    std::uint64_t flushedCount_ = 0;   // of those, written and flushed to the files
+    std::uint64_t flushTarget_ = 0;    // flush() waits for the lines up to here
+    bool writerIdle_ = false;          // nothing unflushed: the next line must wake the writer
     bool stopping_ = false;
     std::vector<std::shared_ptr<spdlog::sinks::sink>> sinks_;
     std::thread worker_;
