@@ -9,6 +9,7 @@
 #include "report/engine/data/TFDMemTable.h"
 #include "report/sql/EncodeSQL.h"
 #include "tests/report/actions/ReportServerFixture.h"
+#include "tests/support/PrintedOutput.h"
 #include "tests/report/actions/TemplateBuilder.h"
 
 #include <QApplication>
@@ -40,23 +41,6 @@ bool notSupportedYet(const jx::Exception& e) { return e.message().contains(QStri
             GTEST_SKIP() << "the report engine cannot do this yet: " << e.message().toStdString();      \
         }                                                                                                \
     } while (false)
-
-// The text of the newest PDF that CUPS wrote after `since` and that holds `token`.
-QString printedPdfText(const QDateTime& since, const QString& token) {
-    const QDir pdfDir(QDir::homePath() + QStringLiteral("/PDF"));
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        for (const QFileInfo& file : pdfDir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
-            if (file.lastModified() < since.addSecs(-1)) break;
-            QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {file.filePath(), QStringLiteral("-")});
-            pdftotext.waitForFinished(10000);
-            const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-            if (text.contains(token)) return text;
-        }
-        QThread::msleep(100);
-    }
-    return {};
-}
 
 } // namespace
 
@@ -240,7 +224,7 @@ TEST_F(ActionsTest, PrintingPrintsWithoutADialogAndRecordsThePrintOnce) {
     EXPECT_EQ(records[0].billno, "XS20240301001");
     EXPECT_EQ(records[0].rptid, "r1");
     EXPECT_EQ(records[0].ruleid, "g1");
-    const QString printed = printedPdfText(started, token);
+    const QString printed = jx::test::WaitForPrintedPdfHolding({token}, started).text;
     EXPECT_TRUE(printed.contains(QStringLiteral("XS20240301001"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("第42次"))) << printed.toStdString();
     EXPECT_TRUE(boxes.shown().empty());

@@ -1,5 +1,5 @@
 // PDF and PNG export of prepared pages, read back with poppler's tools.
-#include "tests/report/output/OutputSupport.h"
+#include "tests/support/PrintedOutput.h"
 #include "tests/report/prepare/PrepareFixture.h"
 
 #include "report/engine/TfrxLineView.h"

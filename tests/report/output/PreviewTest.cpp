@@ -1,7 +1,7 @@
 // The preview window, driven offscreen: it opens as the preview options say,
 // finds and pages through the report, prints through the report (firing the
 // print event each time) and closes.
-#include "tests/report/output/OutputSupport.h"
+#include "tests/support/PrintedOutput.h"
 #include "tests/report/prepare/PrepareFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -112,7 +112,7 @@ TEST(Preview, OpensAsTheServiceConfiguresItAndEveryPrintFiresTheEvent) {
                 });
     EXPECT_TRUE(seen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    if (p.printEvents > 0) EXPECT_EQ(jx::test::RemovePrintedPdfs(p.title), 1);
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(p.title), p.printEvents);  // a file per job
 }
 
 TEST(Preview, WithoutCopiedOptionsTheEngineDefaultsApply) {

@@ -1,6 +1,6 @@
 // Printing to the CUPS PDF queue without a dialog, read back from the PDF it
 // writes; printer names, page lists and the print event.
-#include "tests/report/output/OutputSupport.h"
+#include "tests/support/PrintedOutput.h"
 #include "tests/report/prepare/PrepareFixture.h"
 
 #include "report/engine/output/ReportPrinter.h"

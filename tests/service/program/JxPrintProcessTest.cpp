@@ -2,6 +2,7 @@
 // as a process of its own without a display, answering pages over WebSocket
 // and refusing a second instance.
 #include "tests/report/actions/TemplateBuilder.h"
+#include "tests/support/PrintedOutput.h"
 #include "tests/service/requests/PrintClients.h"
 #include "tests/service/requests/QtPrinters.h"
 #include "tests/service/support/LogCapture.h"
@@ -143,29 +144,6 @@ TEST_F(JxPrintProcess, TrayServiceAnswersPagesAndASecondStartIsRefused) {
     EXPECT_TRUE(QFile::exists(path("work/jxlog/websocket.log")));
 }
 
-// The text of a PDF that CUPS wrote since `since` and that holds every text
-// of `expected`; cups-pdf writes the file while the test reads, so it waits
-// until the file holds them all (the last one seen otherwise).
-QString printedPdfText(const QDateTime& since, const QStringList& expected) {
-    QString seen;
-    const QDir pdfDir(QDir::homePath() + QStringLiteral("/PDF"));
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        for (const QFileInfo& file : pdfDir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
-            if (file.lastModified() < since.addSecs(-1)) break;
-            QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {file.filePath(), QStringLiteral("-")});
-            pdftotext.waitForFinished(10000);
-            const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-            if (!text.contains(expected.front())) continue;
-            seen = text;
-            if (std::all_of(expected.begin(), expected.end(), [&](const QString& t) { return text.contains(t); }))
-                return text;
-        }
-        QThread::msleep(100);
-    }
-    return seen;
-}
-
 // A page's print request, template and data carried in it, ends as a PDF of
 // the default CUPS printer.
 TEST_F(JxPrintProcess, PrintRequestEndsAsACupsPdf) {
@@ -196,7 +174,7 @@ TEST_F(JxPrintProcess, PrintRequestEndsAsACupsPdf) {
 
     ASSERT_TRUE(page->waitForReplies(1, 60000));
     EXPECT_EQ(page->replies(), QStringList{QStringLiteral("收到")}) << errorLines(service).join('\n').toStdString();
-    const QString printed = printedPdfText(started, {token, QStringLiteral("MASK-7"), QStringLiteral("GLOVE-9")});
+    const QString printed = WaitForPrintedPdfHolding({token, QStringLiteral("MASK-7"), QStringLiteral("GLOVE-9")}, started).text;
     EXPECT_TRUE(printed.contains(QStringLiteral("MASK-7")) && printed.contains(QStringLiteral("GLOVE-9")))
         << printed.toStdString() << errorLines(service).join('\n').toStdString();
 }

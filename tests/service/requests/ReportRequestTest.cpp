@@ -4,6 +4,7 @@
 #include "RequestServerFixture.h"
 
 #include "tests/report/actions/TemplateBuilder.h"
+#include "tests/support/PrintedOutput.h"
 #include "tools/webserver/ReferenceWebServer.h"
 
 #include <QApplication>
@@ -36,29 +37,6 @@ bool notSupportedYet(const std::vector<desktop::MessageBoxRequest>& boxes) {
         if (notSupportedYet(boxes)) GTEST_SKIP() << "the report engine cannot do this yet: "                \
                                                  << (boxes).back().text.toStdString();                      \
     } while (false)
-
-// The text of a PDF that CUPS wrote since `since` and that holds every text
-// of `expected`; cups-pdf writes the file while the test reads, so it waits
-// until the file holds them all (the last one seen otherwise).
-QString printedPdfText(const QDateTime& since, const QStringList& expected) {
-    QString seen;
-    const QDir pdfDir(QDir::homePath() + QStringLiteral("/PDF"));
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        for (const QFileInfo& file : pdfDir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
-            if (file.lastModified() < since.addSecs(-1)) break;
-            QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {file.filePath(), QStringLiteral("-")});
-            pdftotext.waitForFinished(10000);
-            const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-            if (!text.contains(expected.front())) continue;
-            seen = text;
-            if (std::all_of(expected.begin(), expected.end(), [&](const QString& t) { return text.contains(t); }))
-                return text;
-        }
-        QThread::msleep(100);
-    }
-    return seen;
-}
 
 std::string goodsXml(int rows) {
     std::string xml = R"(<?xml version="1.0" encoding="utf-8"?><root><dataset id="goods" caption="goods"><fields>)"
@@ -138,8 +116,8 @@ TEST_F(ReportRequests, PrintRequestOverWebSocketEndsAsACupsPdf) {
 
     EXPECT_TRUE(served.boxes.empty()) << served.boxes.front().text.toStdString();
     EXPECT_TRUE(served.replies.isEmpty());
-    const QString printed = printedPdfText(started, {token, QStringLiteral("GOODS-1"), QStringLiteral("GOODS-2"),
-                                                     QStringLiteral("GOODS-3")});
+    const QString printed = WaitForPrintedPdfHolding({token, QStringLiteral("GOODS-1"), QStringLiteral("GOODS-2"),
+                                                     QStringLiteral("GOODS-3")}, started).text;
     std::string log;
     for (const auto& line : served.log) log += line + "\n";
     for (const char* name : {"GOODS-1", "GOODS-2", "GOODS-3"})

@@ -3,6 +3,7 @@
 // example print request; the print is recorded by the web server and ends as
 // a CUPS PDF.
 #include "tools/webserver/ReferenceWebServer.h"
+#include "tests/support/PrintedOutput.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -54,24 +55,6 @@ QStringList exampleFiles() {
             QStringLiteral("--data"),     sourcePath(QStringLiteral("examples/mainjob/goods.xml"))};
 }
 
-// A PDF that CUPS wrote since `since` holding every text of `expected`;
-// cups-pdf writes it a moment after the job is queued.
-QString printedPdf(const QDateTime& since, const QStringList& expected) {
-    const QDir pdfDir(QDir::homePath() + QStringLiteral("/PDF"));
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(100)) {
-        for (const QFileInfo& file : pdfDir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
-            if (file.lastModified() < since.addSecs(-1)) break;
-            QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.filePath(), QStringLiteral("-")});
-            pdftotext.waitForFinished(10000);
-            const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-            if (std::all_of(expected.begin(), expected.end(), [&](const QString& t) { return text.contains(t); }))
-                return text;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(MainJobRequest, ExampleRequestIsPrintedAndRecordedByTheWebServer) {
@@ -118,7 +101,7 @@ TEST(MainJobRequest, ExampleRequestIsPrintedAndRecordedByTheWebServer) {
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const jx::tools::PrintRecord& r) {
         return r.billno == "SO-MAINJOB" && r.rptid == "mainjob-goods";
     }));
-    const QString pdf = printedPdf(sent, {QStringLiteral("G1003"), QStringLiteral("医用口罩"), QStringLiteral("169.00")});
+    const QString pdf = jx::test::WaitForPrintedPdfHolding({QStringLiteral("G1003"), QStringLiteral("医用口罩"), QStringLiteral("169.00")}, sent, true).text;
     EXPECT_FALSE(pdf.isEmpty()) << serviceErrors.toStdString();
 
     service.kill();

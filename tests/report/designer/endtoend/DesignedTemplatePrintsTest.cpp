@@ -14,7 +14,7 @@
 #include "report/engine/designer/TfrxMemoEditorForm.h"
 #include "report/query/TJxQuery.h"
 #include "tests/report/actions/ReportServerFixture.h"
-#include "tests/report/output/OutputSupport.h"
+#include "tests/support/PrintedOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,11 +135,10 @@ TEST_F(DesignedTemplate, IsSavedToTheServerAndPrintsFromIt) {
     report->setDataJSON(text(printRequest()));
     const QDateTime started = QDateTime::currentDateTime();
     report->printSchema();
-    const QString pdf = WaitForPrintedPdfHolding(token, started);
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF holding " << token.toStdString();
-    const QString printed = PdfText(pdf);
-    for (const char* code : {"C001", "C003", "C005"}) EXPECT_TRUE(printed.contains(QLatin1String(code))) << printed.toStdString();
-    QFile::remove(pdf);
+    const PrintedPdf pdf = WaitForPrintedPdfHolding({token, QStringLiteral("C001"), QStringLiteral("C003"), QStringLiteral("C005")}, started);
+    ASSERT_FALSE(pdf.path.isEmpty()) << "no PDF holding " << token.toStdString();
+    for (const char* code : {"C001", "C003", "C005"}) EXPECT_TRUE(pdf.text.contains(QLatin1String(code))) << pdf.text.toStdString();
+    QFile::remove(pdf.path);
 }
 
 } // namespace

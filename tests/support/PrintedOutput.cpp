@@ -1,4 +1,4 @@
-#include "tests/report/output/OutputSupport.h"
+#include "tests/support/PrintedOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 
 namespace jx::test {
 
@@ -18,7 +19,11 @@ QString RunTool(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString PdfText(const QString& file) { return RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}); }
+QString PdfText(const QString& file, bool layout) {
+    QStringList arguments{file, QStringLiteral("-")};
+    if (layout) arguments.prepend(QStringLiteral("-layout"));
+    return RunTool(QStringLiteral("pdftotext"), arguments);
+}
 
 int PdfPageCount(const QString& file) {
     const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
@@ -56,16 +61,21 @@ QString WaitForPrintedPdf(const QString& title, const QDateTime& since) {
     return {};
 }
 
-QString WaitForPrintedPdfHolding(const QString& token, const QDateTime& since) {
+PrintedPdf WaitForPrintedPdfHolding(const QStringList& expected, const QDateTime& since, bool layout) {
+    PrintedPdf seen;
     const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
     for (int attempt = 0; attempt < 300; ++attempt) {
         for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
             if (file.lastModified() < since.addSecs(-2)) break;
-            if (PdfText(file.filePath()).contains(token)) return file.filePath();
+            const QString text = PdfText(file.filePath(), layout);
+            if (expected.isEmpty() || !text.contains(expected.front())) continue;
+            seen = {file.filePath(), text};
+            if (std::all_of(expected.begin(), expected.end(), [&](const QString& t) { return text.contains(t); }))
+                return seen;
         }
         QThread::msleep(100);
     }
-    return {};
+    return seen;
 }
 
 int RemovePrintedPdfs(const QString& title) {
