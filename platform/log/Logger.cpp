@@ -82,7 +82,9 @@ void Logger::addFileWriter(const FileWriter& writer) {
             queuedCount_ += queue_.size();
             LineBuffer().swap(held_);
         }
-        writerIdle_ = false;
+        // An idle writer stays marked idle until it has lines to take: only
+        // then may posters rely on it coming back by itself.
+        if (!queue_.empty()) writerIdle_ = false;
     }
     wake_.notify_one();
 }

@@ -50,6 +50,18 @@ TEST(LoggerDelivery, LineReachesTheFileWithoutFlush) {
     EXPECT_TRUE(appears(path, QStringLiteral("单独一行")));
 }
 
+// The writer went idle before any file was attached and nothing was held for
+// it: the first line after the attach must still wake it.
+TEST(LoggerDelivery, ALineAfterAttachingToAnIdleWriterReachesTheFile) {
+    Logger::instance();
+    QThread::msleep(200);  // the writer is waiting by now
+    QTemporaryDir dir;
+    const QString path = attachPlainFile(dir);
+    QThread::msleep(50);
+    PostLog(Level::Hint, QStringLiteral("空闲之后"));
+    EXPECT_TRUE(appears(path, QStringLiteral("空闲之后")));
+}
+
 // A steady stream never lets the writer idle; written lines must still reach
 // the file while it goes on.
 TEST(LoggerDelivery, LinesReachTheFileWhileTheStreamGoesOn) {
