@@ -92,8 +92,12 @@ void TJxReport::setDataJSON(const QString& text) {
     FHost = host;
     FContextPath = contextPath;
 
+    // The print queue shows the template's name.
+    PrintTitle.clear();
     if (const Json* name = jx::exchange::findMember(FJSON, {"rptname"})) {
-        if (TfrxDesigner* designer = TfrxDesigner::global()) designer->rptName = jx::exchange::jsonText(*name);
+        const QString rptname = jx::exchange::jsonText(*name);
+        if (TfrxDesigner* designer = TfrxDesigner::global()) designer->rptName = rptname;
+        PrintTitle = rptname;
     }
 
     // Names and values go into the query as they stand; the page encodes them.

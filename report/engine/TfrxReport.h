@@ -122,6 +122,9 @@ public:
 
     // The file last loaded or saved by LoadFromFile / SaveToFile.
     QString FileName;
+    // The title print jobs carry in the printer's queue; empty: the file's
+    // or the report's name. Set by the program that runs the report.
+    QString PrintTitle;
     // Set by the designer when the template changes.
     bool Modified = false;
 

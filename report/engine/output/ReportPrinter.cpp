@@ -47,6 +47,7 @@ QList<int> ParsePageNumbers(const QString& text, int pageCount) {
 }
 
 QString PrintJobTitle(const TfrxReport& report) {
+    if (!report.PrintTitle.trimmed().isEmpty()) return report.PrintTitle.trimmed();
     if (!report.FileName.isEmpty()) return QFileInfo(report.FileName).completeBaseName();
     if (!report.Name().isEmpty()) return report.Name();
     return QStringLiteral("报表");

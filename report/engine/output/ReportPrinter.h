@@ -21,8 +21,8 @@ QString ResolvePrinterName(const QString& printer);
 // Throws for a text that is no page list.
 QList<int> ParsePageNumbers(const QString& text, int pageCount);
 
-// The print job's title: the report's file name without folder and
-// extension, else the report's name, else "报表".
+// The print job's title: the report's PrintTitle, else its file name
+// without folder and extension, else the report's name, else "报表".
 QString PrintJobTitle(const TfrxReport& report);
 
 // Prints the pages as the options say, each at its own paper size. With

@@ -230,6 +230,24 @@ TEST_F(ActionsTest, PrintingPrintsWithoutADialogAndRecordsThePrintOnce) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(ActionsTest, APrintJobCarriesTheTemplateNameOfTheRequest) {
+    const QString name = jx::test::UniqueTitle(QStringLiteral("SalesSlip"));
+    tpl.memo(tpl.band(QStringLiteral("MasterData1"), QStringLiteral("orders")), QStringLiteral("Memo1"),
+             QStringLiteral("orders"), QStringLiteral("billno"));
+    tpl.query(QStringLiteral("JxQuery1"), {QStringLiteral("select billno from orders where id = 1")});
+    Json request = printRequest(tpl.text());
+    request["rptname"] = name.toStdString();
+    report->setDataJSON(text(request));
+    const QDateTime started = QDateTime::currentDateTime();
+
+    report->printSchema();
+
+    const QString pdf = jx::test::WaitForPrintedPdf(name, started);
+    ASSERT_FALSE(pdf.isEmpty()) << "no print job titled " << name.toStdString();
+    EXPECT_TRUE(jx::test::PdfText(pdf).contains(QStringLiteral("XS20240301001")));
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(name), 1);
+}
+
 TEST_F(ActionsTest, PreviewShowsTheReportAndAPrintFromItIsRecorded) {
     tpl.report.ScriptText = QStringLiteral("begin\n  SetID('XS1', 'r1', '');\nend.");
     tpl.memo(tpl.band(QStringLiteral("MasterData1"), QStringLiteral("orders")), QStringLiteral("Memo1"),
