@@ -5,16 +5,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTcpServer>
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace jx::test {
-
-void PrintTo(const LogLine& line, std::ostream* os) {
-    *os << "[" << line.level.toStdString() << "] " << line.text.toStdString();
-}
 
 void ReportServerFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -96,22 +89,7 @@ Json ReportServerFixture::contentOf(const tools::ReceivedRequest& request) {
 
 std::vector<LogLine> ReportServerFixture::logLines() const {
     log::Logger::instance().flush();
-    QFile file(logPath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString content = QString::fromUtf8(file.readAll());
-    static const QRegularExpression start(
-        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(\w+)\] )"), QRegularExpression::MultilineOption);
-    std::vector<LogLine> lines;
-    auto match = start.match(content);
-    while (match.hasMatch()) {
-        const auto next = start.match(content, match.capturedEnd());
-        const qsizetype end = next.hasMatch() ? next.capturedStart() : content.size();
-        QString text = content.mid(match.capturedEnd(), end - match.capturedEnd());
-        if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-        lines.push_back({match.captured(1), text});
-        match = next;
-    }
-    return lines;
+    return ReadLogEntries(logPath);
 }
 
 std::vector<LogLine> ReportServerFixture::logLinesSince(std::size_t mark) const {

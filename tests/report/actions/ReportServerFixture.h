@@ -5,6 +5,7 @@
 // test's own.
 #include "report/JxReport.h"
 #include "report/engine/TfrxDesigner.h"
+#include "tests/support/LogFileEntries.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tools/webserver/ReferenceWebServer.h"
 
@@ -16,18 +17,11 @@
 #include <ostream>
 #include <vector>
 
-void PrintTo(const QString& text, std::ostream* os);
-
 namespace jx::test {
 
 using Json = nlohmann::ordered_json;
+using LogLine = LogEntry;
 
-struct LogLine {
-    QString level;
-    QString text;
-    bool operator==(const LogLine&) const = default;
-};
-void PrintTo(const LogLine& line, std::ostream* os);
 
 class ReportServerFixture : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // Binding complete data sets into the report's data-set list: the report
 // data set, its aliases, replacements by caption and by name, and release of
 // every report data set exactly once.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 #include "ReportFixture.h"
 

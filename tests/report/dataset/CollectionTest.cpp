@@ -1,5 +1,5 @@
 // The collection of a report document: its items, their names and lookups.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 #include "ReportFixture.h"
 

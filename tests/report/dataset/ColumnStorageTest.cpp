@@ -1,7 +1,7 @@
 // Column storage against a plain model: records written in order, the newest
 // rewritten, cleared or dropped, values small and large across block and
 // chunk boundaries.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "report/engine/data/VarColumn.h"
 
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 // Component names of memory tables.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "report/engine/data/ComponentName.h"
 
 #include <gtest/gtest.h>

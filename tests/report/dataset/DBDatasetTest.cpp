@@ -1,6 +1,6 @@
 // A report data set over a memory table: field names under their aliases,
 // values of the current record, blob content.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "report/engine/TfrxDBDataset.h"
 #include "report/engine/data/TBlobField.h"
 #include "report/engine/data/TFDMemTable.h"

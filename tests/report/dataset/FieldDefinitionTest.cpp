@@ -1,6 +1,6 @@
 // Field definitions of data-set XML: kinds, sizes, formats, names and labels,
 // the short and the long form and what each carries over.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 
 #include "report/dataset/TQVXMLDataSet.h"

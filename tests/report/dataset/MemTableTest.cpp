@@ -1,5 +1,5 @@
 // The memory table: structure, appending, navigation and typed values.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "platform/core/Exception.h"
 #include "report/engine/data/TBlobField.h"
 #include "report/engine/data/TFDMemTable.h"

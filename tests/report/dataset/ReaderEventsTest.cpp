@@ -1,7 +1,7 @@
 // How the reader walks a text: data sets one after the other, captions,
 // names by local name, what stands outside a data set or before its table
 // opens, and records posted as they arrive.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 
 #include "report/dataset/TQVXMLDataSet.h"

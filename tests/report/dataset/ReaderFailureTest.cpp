@@ -1,7 +1,7 @@
 // Failures of a parse: the server's error element, texts that are not
 // well-formed, refused definitions and names, values beyond the fields,
 // and the error handler's part in the message.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 
 #include "report/dataset/LastErrMsg.h"

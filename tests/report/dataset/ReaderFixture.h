@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for data-set XML tests: wrap fragments into data-set XML, load
 // them into a collection, and describe tables as short texts.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "report/dataset/TQVXMLDataSets.h"
 
 #include <QString>

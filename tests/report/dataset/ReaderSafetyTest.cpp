@@ -1,7 +1,7 @@
 // Hostile and unusual texts: entity declarations, external DTDs and
 // entities, deep nesting, large and broken texts. Each loads or fails with a
 // message; none reads a file or expands without bound.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 
 #include "report/dataset/TQVXMLDataSet.h"

@@ -1,6 +1,6 @@
 // The report's data-set list: lookups by user name and entries that leave
 // with their data set.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReport.h"

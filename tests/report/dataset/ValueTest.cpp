@@ -1,6 +1,6 @@
 // Values of data-set XML records: "null", blanks, conversions, hexadecimal
 // blobs, and records with fewer values than fields.
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "ReaderFixture.h"
 
 #include "report/dataset/THGContentHandler.h"

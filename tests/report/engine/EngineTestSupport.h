@@ -3,12 +3,12 @@
 // bytes of a report, loading from bytes, and the shape of a report's tree.
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QByteArray>
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace jx::test {
 

@@ -3,18 +3,10 @@
 #include "platform/log/Logger.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <ostream>
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace jx::test {
-
-void PrintTo(const LogEntry& entry, std::ostream* os) {
-    *os << "[" << entry.level.toStdString() << "] " << entry.text.toStdString();
-}
 
 void ExchangeFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -65,22 +57,7 @@ QString ExchangeFixture::refusedHost() {
 
 std::vector<LogEntry> ExchangeFixture::logLines() const {
     log::Logger::instance().flush();
-    QFile file(logPath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString content = QString::fromUtf8(file.readAll());
-    static const QRegularExpression start(
-        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(\w+)\] )"), QRegularExpression::MultilineOption);
-    std::vector<LogEntry> entries;
-    auto match = start.match(content);
-    while (match.hasMatch()) {
-        const auto next = start.match(content, match.capturedEnd());
-        const qsizetype end = next.hasMatch() ? next.capturedStart() : content.size();
-        QString text = content.mid(match.capturedEnd(), end - match.capturedEnd());
-        if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-        entries.push_back({match.captured(1), text});
-        match = next;
-    }
-    return entries;
+    return ReadLogEntries(logPath);
 }
 
 std::vector<std::pair<std::string, std::string>> headersBesidesProtocol(const tools::ReceivedRequest& request) {

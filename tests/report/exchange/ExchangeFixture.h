@@ -3,6 +3,7 @@
 // recorded and the process log written to a file of the test's own.
 #include "report/JxReport.h"
 #include "report/engine/TfrxDesigner.h"
+#include "tests/support/LogFileEntries.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tools/webserver/ReferenceWebServer.h"
 
@@ -12,19 +13,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-// Readable failure output for Qt texts.
-void PrintTo(const QString& text, std::ostream* os);
-
 namespace jx::test {
 
 using Json = nlohmann::ordered_json;
-
-struct LogEntry {
-    QString level;
-    QString text;
-    bool operator==(const LogEntry&) const = default;
-};
-void PrintTo(const LogEntry& entry, std::ostream* os);
 
 class ExchangeFixture : public ::testing::Test {
 protected:

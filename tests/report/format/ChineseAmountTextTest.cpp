@@ -1,7 +1,7 @@
 // Money text and digit text of amounts in Chinese capital numerals.
 #include "report/engine/format/ChineseAmountText.h"
 
-#include "QStringPrinter.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "report/engine/format/FormatWithNumber.h"
 #include "report/engine/format/TextToFloat.h"
 
-#include "QStringPrinter.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

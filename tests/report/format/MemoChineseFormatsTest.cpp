@@ -4,7 +4,7 @@
 
 #include <QDate>
 #include <QLocale>
-#include "QStringPrinter.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/data/TFDMemTable.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,11 +18,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 namespace jx::test {
 

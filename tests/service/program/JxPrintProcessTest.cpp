@@ -4,7 +4,7 @@
 #include "tests/report/actions/TemplateBuilder.h"
 #include "tests/support/PrintedOutput.h"
 #include "tests/service/requests/PrintClients.h"
-#include "tests/service/requests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/service/support/LogCapture.h"
 
 #include <QDir>

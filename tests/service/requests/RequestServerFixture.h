@@ -3,7 +3,7 @@
 // 127.0.0.1, with its protocol log in a temporary folder, recorded boxes and
 // the service log captured; plus a page connected to it.
 #include "PrintClients.h"
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "service/requests/PrintRequestServer.h"
 #include "tests/service/support/LogCapture.h"
 #include "tests/support/RecordingPresenter.h"

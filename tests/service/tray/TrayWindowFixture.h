@@ -3,7 +3,7 @@
 // with the registry in a sandbox, recorded boxes, the service log captured
 // and the hooks recorded.
 #include "service/tray/TfrmMain.h"
-#include "tests/service/requests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/service/support/LogCapture.h"
 #include "tests/service/support/RegistrySandbox.h"
 #include "tests/support/RecordingPresenter.h"
