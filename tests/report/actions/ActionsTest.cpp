@@ -11,6 +11,7 @@
 #include "tests/report/actions/ReportServerFixture.h"
 #include "tests/support/PrintedOutput.h"
 #include "tests/report/actions/TemplateBuilder.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -88,20 +89,14 @@ protected:
     // Once the action's modal window runs, does what a user would do in it
     // and closes it.
     void whenModalOpens(std::function<void(QWidget*)> inside) {
-        modalWatch = std::make_unique<QTimer>();
-        modalWatch->setInterval(50);
-        QObject::connect(modalWatch.get(), &QTimer::timeout, [this, inside = std::move(inside)] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            modalWatch->stop();
-            inside(modal);
-            modal->close();
+        modalWatch = std::make_unique<jx::test::ModalAnswer<>>([inside = std::move(inside)](QWidget& modal) {
+            inside(&modal);
+            modal.close();
         });
-        modalWatch->start();
     }
 
     TemplateBuilder tpl;
-    std::unique_ptr<QTimer> modalWatch;
+    std::unique_ptr<jx::test::ModalAnswer<>> modalWatch;
 };
 
 TEST_F(ActionsTest, ATemplateTextThatDoesNotUnpackFailsWithDataError) {

@@ -1,6 +1,7 @@
 // The preview window, driven offscreen: it opens as the preview options say,
 // finds and pages through the report, prints through the report (firing the
 // print event each time) and closes.
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PrintedOutput.h"
 #include "tests/report/prepare/PrepareFixture.h"
 #include "tests/support/RecordingPresenter.h"
@@ -42,16 +43,10 @@ struct Previewed {
 
     // Runs `inside` once the modal window of `run` is up, then closes it.
     void whileOpen(const std::function<void()>& run, const std::function<void(QWidget*)>& inside) {
-        QTimer watch;
-        watch.setInterval(20);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            watch.stop();
-            inside(modal);
-            modal->close();
+        const jx::test::ModalAnswer<> watch([&](QWidget& modal) {
+            inside(&modal);
+            modal.close();
         });
-        watch.start();
         run();
     }
 };

@@ -1,7 +1,7 @@
 // The server SQL data set in the designer: registered once on the object tool
 // bar and with its SQL editor; applying its SQL refreshes the open
 // designer's data tree whatever the outcome; writing the SQL compares texts.
-#include "ModalAnswer.h"
+#include "tests/support/ModalAnswer.h"
 #include "QueryDesignerFixture.h"
 
 #include "report/engine/TfrxMemoView.h"

@@ -1,6 +1,6 @@
 // The designer's SQL editor of server SQL data sets: its attributes, and the
 // memo editor confirmed, cancelled and confirmed with a blank text.
-#include "ModalAnswer.h"
+#include "tests/support/ModalAnswer.h"
 #include "QueryDesignerFixture.h"
 
 #include "report/engine/TfrxMemoView.h"

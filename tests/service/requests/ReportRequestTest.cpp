@@ -4,6 +4,7 @@
 #include "RequestServerFixture.h"
 
 #include "tests/report/actions/TemplateBuilder.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PrintedOutput.h"
 #include "tools/webserver/ReferenceWebServer.h"
 
@@ -90,21 +91,15 @@ protected:
 
     // Runs `inside` once a modal window is open, then closes that window.
     void whenModalOpens(std::function<void(QWidget*)> inside) {
-        modalWatch = std::make_unique<QTimer>();
-        modalWatch->setInterval(50);
-        QObject::connect(modalWatch.get(), &QTimer::timeout, [this, inside = std::move(inside)] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            modalWatch->stop();
-            inside(modal);
-            modal->close();
+        modalWatch = std::make_unique<ModalAnswer<>>([inside = std::move(inside)](QWidget& modal) {
+            inside(&modal);
+            modal.close();
         });
-        modalWatch->start();
     }
 
     std::unique_ptr<tools::ReferenceWebServer> web;
     TemplateBuilder tpl;
-    std::unique_ptr<QTimer> modalWatch;
+    std::unique_ptr<ModalAnswer<>> modalWatch;
 };
 
 TEST_F(ReportRequests, PrintRequestOverWebSocketEndsAsACupsPdf) {

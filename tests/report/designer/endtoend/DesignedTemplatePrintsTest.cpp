@@ -14,6 +14,7 @@
 #include "report/engine/designer/TfrxMemoEditorForm.h"
 #include "report/query/TJxQuery.h"
 #include "tests/report/actions/ReportServerFixture.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PrintedOutput.h"
 
 #include <QAction>
@@ -21,28 +22,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 namespace jx::test {
 namespace {
 
 using jx::engine::TfrxDesignerForm;
-
-// Runs `inside` on the next modal window of type W once it is up.
-template <typename W>
-void onNextModal(std::function<void(W&)> inside) {
-    auto* watch = new QTimer;
-    watch->setInterval(20);
-    QObject::connect(watch, &QTimer::timeout, [watch, inside = std::move(inside)] {
-        auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!modal) return;
-        watch->stop();
-        watch->deleteLater();
-        inside(*modal);
-    });
-    watch->start();
-}
 
 void dropField(jx::engine::DesignerWorkspace& workspace, const QString& dataSet, const QString& field,
                const QPointF& pageMm) {
@@ -63,7 +47,7 @@ TEST_F(DesignedTemplate, IsSavedToTheServerAndPrintsFromIt) {
     QString dataSetName;
     int memos = 0;
 
-    onNextModal<TfrxDesignerForm>([&](TfrxDesignerForm& form) {
+    const ModalAnswer<TfrxDesignerForm> author([&](TfrxDesignerForm& form) {
         // However the steps end, the window closes and the test goes on.
         struct Closer {
             TfrxDesignerForm& form;
@@ -81,7 +65,7 @@ TEST_F(DesignedTemplate, IsSavedToTheServerAndPrintsFromIt) {
         tools->ActionFor(TJxQuery::staticMetaObject)->trigger();
         ASSERT_EQ(document.Selection().size(), 1);
         ASSERT_NE(qobject_cast<TJxQuery*>(document.Selection().front()), nullptr);
-        onNextModal<jx::engine::TfrxMemoEditorForm>([](jx::engine::TfrxMemoEditorForm& editor) {
+        const ModalAnswer<jx::engine::TfrxMemoEditorForm> sqlEditor([](jx::engine::TfrxMemoEditorForm& editor) {
             editor.SetText(QStringLiteral("select code, name from customers order by id"));
             editor.accept();
         });

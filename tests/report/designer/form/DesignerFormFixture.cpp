@@ -52,15 +52,9 @@ QByteArray DesignerFormFixture::templateOf(const TfrxReport& report) {
 }
 
 void DesignerFormFixture::whenModalOpens(std::function<bool(QWidget*)> inside) {
-    modalWatch = std::make_unique<QTimer>();
-    modalWatch->setInterval(20);
-    QObject::connect(modalWatch.get(), &QTimer::timeout, [this, inside = std::move(inside)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        modalWatch->stop();
-        if (inside(modal)) modal->close();
+    modalWatch = std::make_unique<ModalAnswer<>>([inside = std::move(inside)](QWidget& modal) {
+        if (inside(&modal)) modal.close();
     });
-    modalWatch->start();
 }
 
 } // namespace jx::test

@@ -6,6 +6,7 @@
 #include "report/engine/designer/TfrxDesignerForm.h"
 #include "tests/report/actions/ReportServerFixture.h"
 #include "tests/report/actions/TemplateBuilder.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/RecordingFileDialogs.h"
 
 #include <QTimer>
@@ -36,7 +37,7 @@ protected:
 
     TemplateBuilder tpl;
     RecordedFileDialogs dialogs;
-    std::unique_ptr<QTimer> modalWatch;
+    std::unique_ptr<ModalAnswer<>> modalWatch;
 };
 
 } // namespace jx::test

@@ -1,13 +1,14 @@
 #pragma once
-// Answers the next modal dialog of type D as a user would: as soon as one is
-// the active modal window, the action runs on it (it accepts or rejects).
+// Answers the next modal window of type D (any window: QWidget) as a user
+// would: as soon as one is the active modal window, the action runs on it
+// (it accepts, rejects or closes it). Watching ends with the object.
 #include <QApplication>
 #include <QTimer>
 #include <functional>
 
 namespace jx::test {
 
-template <typename D>
+template <typename D = QWidget>
 class ModalAnswer {
 public:
     explicit ModalAnswer(std::function<void(D&)> action) : FAction(std::move(action)) {
