@@ -1,0 +1,15 @@
+#pragma once
+// Everything of the component object model runtime in one include.
+#include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/com/Guid.h"
+#include "platform/com/ObjectSafety.h"
+#include "platform/com/Runtime.h"
+#include "platform/com/TypeLib.h"
+#include "platform/com/Types.h"
+#include "platform/com/Unknown.h"
+#include "platform/com/Variant.h"
