@@ -46,10 +46,16 @@ void Connection::shutdown() {
     logLine(QStringLiteral("closed by server stop"));
 }
 
-void Connection::receivedText(const QString& text) {
-    if (!connected_ || !events_) return;
+bool Connection::receivedText(const QString& text) {
+    if (!connected_ || !events_) return false;
     if (log_) log_->writeText(guid_, QStringLiteral("in"), text);
-    events_->connectionMessage(shared_from_this(), text);
+    return events_->connectionMessage(shared_from_this(), text);
+}
+
+void Connection::refuse(quint16, const QString& reason) {
+    if (!connected_) return;
+    logLine(QStringLiteral("closed: ") + reason);
+    closeTransport();
 }
 
 void Connection::failed(const QString& error) {

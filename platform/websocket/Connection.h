@@ -17,7 +17,9 @@ class Connection;
 class ConnectionEvents {
 public:
     virtual ~ConnectionEvents() = default;
-    virtual void connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) = 0;
+    // False when the server refuses to hold the message back (the caps);
+    // the connection has then been told so.
+    virtual bool connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) = 0;
     virtual void connectionError(const std::shared_ptr<Connection>& connection, const QString& error) = 0;
     virtual void connectionClosed(const std::shared_ptr<Connection>& connection) = 0;
 };
@@ -55,6 +57,9 @@ public:
     virtual void heartbeat() = 0;
     // Closes without further events (server stop).
     void shutdown();
+    // Closes because the server will not take more from this peer; `code` is
+    // the WebSocket close code where the protocol has one.
+    virtual void refuse(quint16 code, const QString& reason);
     // A line of the protocol log about this connection.
     void logLine(const QString& line) const;
 
@@ -66,8 +71,8 @@ protected:
     // Stops reporting socket signals; used before a silent close.
     virtual void detachTransport() = 0;
 
-    // Called by the transports.
-    void receivedText(const QString& text);
+    // Called by the transports. False when the server refused the message.
+    bool receivedText(const QString& text);
     void failed(const QString& error);
     void closed();
     ProtocolLog* log() const { return log_; }

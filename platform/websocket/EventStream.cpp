@@ -4,13 +4,20 @@
 
 namespace jx::websocket::sse {
 
-QByteArray streamStart(const QString& connectionId, int retrySeconds) {
+QList<QPair<QByteArray, QByteArray>> corsHeaders(const QByteArray& origin) {
+    if (origin.isEmpty()) return {};
+    return {{"Access-Control-Allow-Origin", origin},
+            {"Vary", "Origin"},
+            {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
+            {"Access-Control-Allow-Headers", "Content-Type"}};
+}
+
+QByteArray streamStart(const QString& connectionId, const QByteArray& origin, int retrySeconds) {
     QByteArray out = "HTTP/1.1 200 OK\r\n"
                      "Content-Type: text/event-stream; charset=utf-8\r\n"
-                     "Cache-Control: no-cache\r\n"
-                     "Access-Control-Allow-Origin: *\r\n"
-                     "Connection: keep-alive\r\n"
-                     "\r\n";
+                     "Cache-Control: no-cache\r\n";
+    if (!origin.isEmpty()) out += "Access-Control-Allow-Origin: " + origin + "\r\nVary: Origin\r\n";
+    out += "Connection: keep-alive\r\n\r\n";
     // The field counts milliseconds.
     out += "retry: " + QByteArray::number(static_cast<qint64>(retrySeconds) * 1000) + "\n\n";
     out += "event: " + kConnectionEvent + "\ndata: " + connectionId.toUtf8() + "\n\n";

@@ -2,6 +2,8 @@
 // Server-sent events: the fallback for pages without WebSocket. The page
 // reads its replies from a text/event-stream and posts its messages.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace jx::websocket::sse {
@@ -14,7 +16,10 @@ inline const QString kSendPath = QStringLiteral("/send");
 inline const QByteArray kConnectionEvent = "connection";
 
 // Response head of a stream, the reconnection delay and the connection id.
-QByteArray streamStart(const QString& connectionId, int retrySeconds);
+// The head lets the page's origin read the stream (no such header when empty).
+QByteArray streamStart(const QString& connectionId, const QByteArray& origin, int retrySeconds);
+// The headers that let a page of `origin` read a response (none when empty).
+QList<QPair<QByteArray, QByteArray>> corsHeaders(const QByteArray& origin);
 // One message event; every line of the text becomes one data line, so the
 // page receives the text with its line ends as "\n".
 QByteArray messageEvent(const QString& text);

@@ -5,17 +5,20 @@
 namespace jx::websocket {
 
 std::shared_ptr<EventStreamConnection> EventStreamConnection::create(QTcpSocket* socket, QString path,
-                                                                     int retrySeconds, ProtocolLog* log,
-                                                                     ConnectionEvents* events) {
-    return std::make_shared<EventStreamConnection>(socket, std::move(path), retrySeconds, log, events);
+                                                                     QByteArray origin, int retrySeconds,
+                                                                     ProtocolLog* log, ConnectionEvents* events) {
+    return std::make_shared<EventStreamConnection>(socket, std::move(path), std::move(origin), retrySeconds, log,
+                                                   events);
 }
 
-EventStreamConnection::EventStreamConnection(QTcpSocket* socket, QString path, int retrySeconds, ProtocolLog* log,
-                                             ConnectionEvents* events)
-    : TcpConnection(Protocol::ServerSentEvents, socket, std::move(path), log, events), retrySeconds_(retrySeconds) {}
+EventStreamConnection::EventStreamConnection(QTcpSocket* socket, QString path, QByteArray origin, int retrySeconds,
+                                             ProtocolLog* log, ConnectionEvents* events)
+    : TcpConnection(Protocol::ServerSentEvents, socket, std::move(path), log, events),
+      origin_(std::move(origin)),
+      retrySeconds_(retrySeconds) {}
 
 void EventStreamConnection::start() {
-    write(sse::streamStart(Guid(), retrySeconds_));
+    write(sse::streamStart(Guid(), origin_, retrySeconds_));
     TcpConnection::start();
 }
 

@@ -22,6 +22,7 @@ void Hixie76Connection::closeTransport() {
 }
 
 void Hixie76Connection::received(const QByteArray& data) {
+    if (closingSent_) return;
     reader_.append(data);
     // Keep this object alive while a handler runs for one of its frames.
     const auto keep = shared_from_this();
@@ -30,7 +31,9 @@ void Hixie76Connection::received(const QByteArray& data) {
         QString error;
         switch (reader_.next(text, error)) {
         case hixie76::FrameReader::Result::NeedMore: return;
-        case hixie76::FrameReader::Result::Text: receivedText(text); break;
+        case hixie76::FrameReader::Result::Text:
+            if (!receivedText(text)) return;
+            break;
         case hixie76::FrameReader::Result::Skipped: logLine(QStringLiteral("non-text frame ignored")); break;
         case hixie76::FrameReader::Result::Close:
             closingHandshakeSeen_ = true;
@@ -42,7 +45,7 @@ void Hixie76Connection::received(const QByteArray& data) {
             closeTransport();
             return;
         }
-        if (!isConnected()) return;
+        if (!isConnected() || closingSent_) return;
     }
 }
 

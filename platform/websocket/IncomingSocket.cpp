@@ -4,18 +4,14 @@
 #include "platform/websocket/EventStream.h"
 #include "platform/websocket/FlashPolicy.h"
 #include "platform/websocket/Hixie76.h"
+#include "platform/websocket/OriginPolicy.h"
+#include "platform/websocket/Rfc6455.h"
 
 #include <QTcpSocket>
 
 namespace jx::websocket {
 
 namespace {
-
-const QList<QPair<QByteArray, QByteArray>> kCorsHeaders = {
-    {"Access-Control-Allow-Origin", "*"},
-    {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
-    {"Access-Control-Allow-Headers", "Content-Type"},
-};
 
 // Request head for the log, with credentials left out.
 QString describe(const HttpRequest& request) {
@@ -28,6 +24,11 @@ QString describe(const HttpRequest& request) {
                 (secret ? QStringLiteral("***") : QString::fromUtf8(value));
     }
     return text;
+}
+
+// The page's origin; clients of the older drafts name it Sec-WebSocket-Origin.
+QByteArray originOf(const HttpRequest& request) {
+    return request.hasHeader("Origin") ? request.header("Origin") : request.header("Sec-WebSocket-Origin");
 }
 
 bool isEventStreamRequest(const HttpRequest& request) {
@@ -93,31 +94,72 @@ void IncomingSocket::inspect() {
     route(*request, data);
 }
 
+bool IncomingSocket::admitted(const HttpRequest& request, bool opensConnection, bool needsOrigin) {
+    const QString what = QString::fromLatin1(request.method + ' ' + request.target);
+    if (request.hasHeader("Host") && !isLoopbackHostHeader(request.header("Host"))) {
+        owner_.warn(QStringLiteral("websocket: refused %1 from %2: Host %3 is not this workstation")
+                        .arg(what, peer(), QString::fromUtf8(request.header("Host"))));
+        refuse(403, "Forbidden");
+        return false;
+    }
+    const QByteArray origin = originOf(request);
+    if (needsOrigin && !owner_.allowsOrigin(origin)) {
+        owner_.warn(QStringLiteral("websocket: refused a page of origin %1 (%2 from %3)")
+                        .arg(QString::fromUtf8(origin), what, peer()));
+        refuse(403, "Forbidden");
+        return false;
+    }
+    if (opensConnection && !owner_.hasRoomForConnection()) {
+        owner_.warn(QStringLiteral("websocket: refused %1 from %2: the connection limit of %3 is reached")
+                        .arg(what, peer())
+                        .arg(settings_.maxConnections));
+        refuse(503, "Service Unavailable", sse::corsHeaders(origin));
+        return false;
+    }
+    return true;
+}
+
 void IncomingSocket::route(const HttpRequest& request, const QByteArray& data) {
-    if (hixie76::isHandshake(request)) {
+    const bool hixie = hixie76::isHandshake(request);
+    const bool websocket = !hixie && request.method == "GET" && request.headerHasToken("Upgrade", "websocket");
+    const bool stream = !hixie && !websocket && settings_.serverSentEvents && isEventStreamRequest(request);
+    const bool post = settings_.serverSentEvents && request.method == "POST" && request.path() == sse::kSendPath;
+    const bool opensConnection = hixie || websocket || stream;
+    if (!admitted(request, opensConnection, opensConnection || post || request.method == "OPTIONS")) return;
+
+    if (hixie) {
         takeHixie76(request, data);
         return;
     }
-    if (request.method == "GET" && request.headerHasToken("Upgrade", "websocket")) {
+    if (websocket) {
         owner_.logLine(peer() + QStringLiteral(" RFC 6455 handshake: ") + describe(request));
+        const auto handshake = rfc6455::serverHandshake(request);
+        if (!handshake) {
+            owner_.handshakeFailed(peer() + QStringLiteral(" invalid RFC 6455 handshake"));
+            refuse(400, "Bad Request", {{"Sec-WebSocket-Version", "13"}});
+            return;
+        }
+        socket_->read(request.headLength);
+        socket_->write(*handshake);
         handOver();
-        owner_.acceptWebSocket(socket_);
+        owner_.acceptRfc6455(socket_, request);
         return;
     }
-    if (settings_.serverSentEvents && isEventStreamRequest(request)) {
+    if (stream) {
         owner_.logLine(peer() + QStringLiteral(" event stream: ") + describe(request));
         socket_->read(request.headLength);
         handOver();
         owner_.acceptEventStream(socket_, request);
         return;
     }
-    if (settings_.serverSentEvents && request.method == "POST" && request.path() == sse::kSendPath) {
+    if (post) {
         takePost(request, data);
         return;
     }
     if (request.method == "OPTIONS") {
         socket_->read(request.headLength);
-        reply(httpResponse(204, "No Content", {}, {}, kCorsHeaders), describe(request) + QStringLiteral(" -> 204"));
+        reply(httpResponse(204, "No Content", {}, {}, sse::corsHeaders(originOf(request))),
+              describe(request) + QStringLiteral(" -> 204"));
         return;
     }
     if (request.method != "GET") {
@@ -170,13 +212,20 @@ void IncomingSocket::takePost(const HttpRequest& request, const QByteArray& data
     socket_->read(request.headLength);
     const QString text = QString::fromUtf8(socket_->read(length));
     const QString id = request.queryValue(QStringLiteral("id"));
-    const bool known = owner_.acceptPosted(id, text);
-    if (known)
-        reply(httpResponse(204, "No Content", {}, {}, kCorsHeaders),
-              QStringLiteral("POST %1 for %2 -> 204").arg(request.path(), id));
-    else
-        reply(httpResponse(404, "Not Found", "text/plain; charset=utf-8", "Unknown connection", kCorsHeaders),
+    const auto cors = sse::corsHeaders(originOf(request));
+    switch (owner_.acceptPosted(id, text)) {
+    case IncomingSocketOwner::Posted::Taken:
+        reply(httpResponse(204, "No Content", {}, {}, cors), QStringLiteral("POST %1 for %2 -> 204").arg(request.path(), id));
+        break;
+    case IncomingSocketOwner::Posted::UnknownConnection:
+        reply(httpResponse(404, "Not Found", "text/plain; charset=utf-8", "Unknown connection", cors),
               QStringLiteral("POST %1 for unknown connection %2 -> 404").arg(request.path(), id));
+        break;
+    case IncomingSocketOwner::Posted::Refused:
+        reply(httpResponse(503, "Service Unavailable", "text/plain; charset=utf-8", "Too many messages waiting", cors),
+              QStringLiteral("POST %1 for %2 -> 503").arg(request.path(), id));
+        break;
+    }
 }
 
 void IncomingSocket::reply(const QByteArray& response, const QString& logText) {
@@ -187,8 +236,8 @@ void IncomingSocket::reply(const QByteArray& response, const QString& logText) {
     // The time-out stays armed: a peer that never reads is dropped.
 }
 
-void IncomingSocket::refuse(int status, const QByteArray& reason) {
-    reply(httpResponse(status, reason, "text/plain; charset=utf-8", reason),
+void IncomingSocket::refuse(int status, const QByteArray& reason, const QList<QPair<QByteArray, QByteArray>>& headers) {
+    reply(httpResponse(status, reason, "text/plain; charset=utf-8", reason, headers),
           QStringLiteral("refused: %1 %2").arg(status).arg(QString::fromLatin1(reason)));
 }
 

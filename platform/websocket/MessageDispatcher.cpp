@@ -12,8 +12,22 @@ MessageDispatcher::MessageDispatcher(QObject* parent) : QObject(parent) {}
 MessageDispatcher::~MessageDispatcher() { *alive_ = false; }
 
 void MessageDispatcher::post(std::shared_ptr<Connection> connection, QString text) {
+    const qint64 bytes = bytesOf(text);
+    heldBytes_ += bytes;
+    heldByConnection_[connection.get()] += bytes;
     queue_.push_back({std::move(connection), std::move(text)});
     if (!delivering_) schedule();
+}
+
+void MessageDispatcher::clear() {
+    queue_.clear();
+    heldBytes_ = 0;
+    heldByConnection_.clear();
+}
+
+qint64 MessageDispatcher::heldBytes(const Connection& connection) const {
+    const auto found = heldByConnection_.find(&connection);
+    return found == heldByConnection_.end() ? 0 : found->second;
 }
 
 void MessageDispatcher::schedule() {
@@ -29,6 +43,11 @@ void MessageDispatcher::deliverNext() {
     if (delivering_ || queue_.empty()) return;
     Pending next = std::move(queue_.front());
     queue_.pop_front();
+    const qint64 bytes = bytesOf(next.text);
+    heldBytes_ -= bytes;
+    if (const auto held = heldByConnection_.find(next.connection.get());
+        held != heldByConnection_.end() && (held->second -= bytes) <= 0)
+        heldByConnection_.erase(held);
 
     delivering_ = true;
     const auto alive = alive_;

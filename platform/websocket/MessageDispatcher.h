@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace jx::websocket {
 
@@ -29,10 +30,14 @@ public:
 
     void post(std::shared_ptr<Connection> connection, QString text);
     // Drops the messages still waiting (server stop).
-    void clear() { queue_.clear(); }
+    void clear();
 
     bool isDelivering() const { return delivering_; }
     std::size_t waiting() const { return queue_.size(); }
+    // Memory the waiting texts hold, in all and of one connection.
+    qint64 heldBytes() const { return heldBytes_; }
+    qint64 heldBytes(const Connection& connection) const;
+    static qint64 bytesOf(const QString& text) { return qint64(text.size()) * qint64(sizeof(QChar)); }
 
 private:
     void schedule();
@@ -43,6 +48,8 @@ private:
         QString text;
     };
     std::deque<Pending> queue_;
+    qint64 heldBytes_ = 0;
+    std::unordered_map<const Connection*, qint64> heldByConnection_;
     Handler handler_;
     FailureHandler failureHandler_;
     bool delivering_ = false;

@@ -1,78 +1,77 @@
 #include "platform/websocket/Rfc6455Connection.h"
 
-#include "platform/websocket/SocketErrorText.h"
-
-#include <QWebSocket>
-
 namespace jx::websocket {
 
 namespace {
-Connection::Endpoint endpointOf(const QWebSocket& socket) {
-    return {socket.peerAddress(), socket.peerPort(), socket.localPort(), socket.requestUrl().path()};
+// The code a closing frame is answered with: the peer's own, when it is one
+// that may be sent.
+quint16 answerCode(quint16 code) {
+    const bool sendable = code >= 1000 && code < 5000 && code != 1004 && code != 1005 && code != 1006 && code != 1015;
+    return sendable ? code : rfc6455::kNormal;
 }
 } // namespace
 
-std::shared_ptr<Rfc6455Connection> Rfc6455Connection::create(QWebSocket* socket, qint64 maxMessageBytes,
+std::shared_ptr<Rfc6455Connection> Rfc6455Connection::create(QTcpSocket* socket, QString path, qint64 maxMessageBytes,
                                                              ProtocolLog* log, ConnectionEvents* events) {
-    socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(maxMessageBytes));
-    return std::make_shared<Rfc6455Connection>(Protocol::WebSocket, endpointOf(*socket), log, events, socket);
+    return std::make_shared<Rfc6455Connection>(socket, std::move(path), maxMessageBytes, log, events);
 }
 
-Rfc6455Connection::Rfc6455Connection(Protocol protocol, Endpoint endpoint, ProtocolLog* log, ConnectionEvents* events,
-                                     QWebSocket* socket)
-    : Connection(protocol, std::move(endpoint), log, events), socket_(socket) {}
+Rfc6455Connection::Rfc6455Connection(QTcpSocket* socket, QString path, qint64 maxMessageBytes, ProtocolLog* log,
+                                     ConnectionEvents* events)
+    : TcpConnection(Protocol::WebSocket, socket, std::move(path), log, events), reader_(maxMessageBytes) {}
 
-Rfc6455Connection::~Rfc6455Connection() = default;
-
-void Rfc6455Connection::attach() {
-    const std::weak_ptr<Connection> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<Rfc6455Connection>(weak.lock()); };
-    QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_, [self](const QString& text) {
-        if (auto connection = self()) connection->receivedText(text);
-    });
-    QObject::connect(socket_, &QWebSocket::binaryMessageReceived, socket_, [self](const QByteArray& data) {
-        if (auto connection = self()) connection->logLine(QStringLiteral("binary message of %1 bytes ignored").arg(data.size()));
-    });
-    QObject::connect(socket_, &QWebSocket::pong, socket_, [self](quint64 elapsed, const QByteArray&) {
-        if (auto connection = self()) connection->logLine(QStringLiteral("pong after %1 ms").arg(elapsed));
-    });
-    QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket_,
-                     [self](QAbstractSocket::SocketError error) {
-                         if (auto connection = self())
-                             connection->failed(socketErrorText(error, connection->socket_->errorString()));
-                     });
-    QObject::connect(socket_, &QWebSocket::disconnected, socket_, [self] {
-        auto connection = self();
-        if (!connection) return;
-        connection->logLine(QStringLiteral("close code %1 %2")
-                                .arg(connection->socket_->closeCode())
-                                .arg(connection->socket_->closeReason()));
-        connection->socket_->deleteLater();
-        connection->closed();
-    });
-}
-
-void Rfc6455Connection::sendText(const QString& text) {
-    if (socket_) socket_->sendTextMessage(text);
-}
-
-void Rfc6455Connection::closeTransport() {
-    if (socket_) socket_->close(QWebSocketProtocol::CloseCodeNormal);
-}
-
-void Rfc6455Connection::detachTransport() {
-    if (!socket_) return;
-    QObject::disconnect(socket_, nullptr, socket_, nullptr);
-    if (socket_->state() == QAbstractSocket::UnconnectedState)
-        socket_->deleteLater();
-    else
-        QObject::connect(socket_, &QWebSocket::disconnected, socket_, &QObject::deleteLater);
-}
+void Rfc6455Connection::sendText(const QString& text) { write(rfc6455::textFrame(text)); }
 
 void Rfc6455Connection::heartbeat() {
-    if (!socket_ || !isConnected()) return;
+    if (!isConnected() || closeSent_) return;
     logLine(QStringLiteral("ping"));
-    socket_->ping();
+    write(rfc6455::pingFrame());
+}
+
+void Rfc6455Connection::refuse(quint16 code, const QString& reason) {
+    if (!isConnected()) return;
+    logLine(QStringLiteral("closed with %1: %2").arg(code).arg(reason));
+    closeWith(code, reason);
+}
+
+void Rfc6455Connection::closeWith(quint16 code, const QString& reason) {
+    if (!closeSent_) {
+        closeSent_ = true;
+        write(rfc6455::closeFrame(code, reason));
+    }
+    disconnectSocket();
+}
+
+void Rfc6455Connection::received(const QByteArray& data) {
+    if (closeSent_) return;  // the peer's last frames after our close are not read
+    reader_.append(data);
+    // Keep this object alive while a handler runs for one of its messages.
+    const auto keep = shared_from_this();
+    for (;;) {
+        rfc6455::FrameReader::Frame frame;
+        switch (reader_.next(frame)) {
+        case rfc6455::FrameReader::Result::NeedMore: return;
+        case rfc6455::FrameReader::Result::Text:
+            if (!receivedText(frame.text)) return;
+            break;
+        case rfc6455::FrameReader::Result::Binary:
+            logLine(QStringLiteral("binary message of %1 bytes ignored").arg(frame.payload.size()));
+            break;
+        case rfc6455::FrameReader::Result::Ping: write(rfc6455::pongFrame(frame.payload)); break;
+        case rfc6455::FrameReader::Result::Pong: logLine(QStringLiteral("pong")); break;
+        case rfc6455::FrameReader::Result::Close:
+            closingHandshakeSeen_ = true;
+            logLine(QStringLiteral("close code %1 %2").arg(frame.code).arg(QString::fromUtf8(frame.payload)));
+            closeWith(answerCode(frame.code), {});
+            return;
+        case rfc6455::FrameReader::Result::Error:
+            logLine(QStringLiteral("closed with %1: %2").arg(frame.code).arg(frame.error));
+            failed(frame.error);
+            if (isConnected()) closeWith(frame.code, frame.error);
+            return;
+        }
+        if (!isConnected() || closeSent_) return;
+    }
 }
 
 } // namespace jx::websocket

@@ -3,6 +3,7 @@
 // print service runs with; tests shorten the intervals and use free ports.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace jx::websocket {
@@ -50,6 +51,27 @@ struct ServerSettings {
 
     // Pending connections the system queues before the server accepts them.
     int listenBacklog = 1024;
+
+    // Pages that may open connections and post messages, besides pages of
+    // this workstation (loopback origins): origins as "scheme://host[:port]",
+    // "*" for every page. Clients that send no origin (local programs) are
+    // always let in. A refused page gets 403.
+    QStringList allowedOrigins;
+
+    // Open connections (WebSocket and event streams); a handshake beyond it
+    // gets 503. Connections still sending their request count separately,
+    // up to the same number.
+    int maxConnections = 2048;
+    // Text messages held back while the message handler runs, in bytes of
+    // memory (two per UTF-16 unit), per connection and for all together. A
+    // message that would pass either closes its connection with 1013 (a
+    // posted one gets 503); a message is always taken when nothing is held.
+    qint64 maxHeldBytesPerConnection = 128 * 1024 * 1024;
+    qint64 maxHeldBytesTotal = 512 * 1024 * 1024;
+    // A WebSocket connection from which nothing arrives this long (not even
+    // the answer to a ping) is closed with 1008; 0 keeps them forever. Well
+    // above the heartbeat interval, so that live pages always answer in time.
+    int idleTimeoutMs = 900 * 1000;
 };
 
 // The two bindings of the print service: the configured port and the Flash

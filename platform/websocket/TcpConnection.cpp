@@ -18,8 +18,21 @@ void TcpConnection::start() {
     const std::weak_ptr<Connection> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<TcpConnection>(weak.lock()); };
     QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [self] {
-        if (auto connection = self()) connection->received(connection->socket_->readAll());
+        auto connection = self();
+        if (!connection) return;
+        if (connection->idleTimer_.isActive()) connection->idleTimer_.start();
+        connection->received(connection->socket_->readAll());
     });
+    if (idleTimeoutMs_ > 0) {
+        idleTimer_.setSingleShot(true);
+        idleTimer_.setInterval(idleTimeoutMs_);
+        QObject::connect(&idleTimer_, &QTimer::timeout, socket_, [self] {
+            if (auto connection = self())
+                connection->idleTimedOut(QStringLiteral("nothing received for %1 s")
+                                             .arg(connection->idleTimeoutMs_ / 1000.0, 0, 'g', 6));
+        });
+        idleTimer_.start();
+    }
     QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_, [self](QAbstractSocket::SocketError error) {
         auto connection = self();
         if (!connection) return;
@@ -31,6 +44,7 @@ void TcpConnection::start() {
     QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [self] {
         auto connection = self();
         if (!connection) return;
+        connection->idleTimer_.stop();
         connection->socket_->deleteLater();
         connection->closed();
     });
@@ -47,6 +61,7 @@ void TcpConnection::disconnectSocket() {
 }
 
 void TcpConnection::detachTransport() {
+    idleTimer_.stop();
     if (!socket_) return;
     QObject::disconnect(socket_, nullptr, socket_, nullptr);
     if (socket_->state() == QAbstractSocket::UnconnectedState)

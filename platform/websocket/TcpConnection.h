@@ -3,6 +3,8 @@
 // socket (draft-76 WebSocket, server-sent events).
 #include "platform/websocket/Connection.h"
 
+#include <QTimer>
+
 class QTcpSocket;
 
 namespace jx::websocket {
@@ -12,6 +14,9 @@ public:
     ~TcpConnection() override;
     // Wires the socket's signals and takes the bytes that came with the handshake.
     void start() override;
+    // Closes the connection (idleTimedOut) when nothing arrives for this
+    // long; 0 never does. Set before start().
+    void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
 
 protected:
     TcpConnection(Protocol protocol, QTcpSocket* socket, QString path, ProtocolLog* log, ConnectionEvents* events);
@@ -25,11 +30,15 @@ protected:
     void disconnectSocket();
     void closeTransport() override { disconnectSocket(); }
     void detachTransport() override;
+    // Nothing arrived within the idle time-out.
+    virtual void idleTimedOut(const QString& reason) { refuse(0, reason); }
 
     bool closingHandshakeSeen_ = false;
 
 private:
     QPointer<QTcpSocket> socket_;
+    int idleTimeoutMs_ = 0;
+    QTimer idleTimer_;
 };
 
 } // namespace jx::websocket

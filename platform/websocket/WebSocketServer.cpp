@@ -6,32 +6,21 @@
 #include "platform/websocket/Hixie76Connection.h"
 #include "platform/websocket/MessageDispatcher.h"
 #include "platform/websocket/ProtocolLog.h"
+#include "platform/websocket/Rfc6455.h"
 #include "platform/websocket/Rfc6455Connection.h"
 
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 namespace jx::websocket {
 
 WebSocketServer::WebSocketServer(QObject* parent)
     : QObject(parent),
       rawSockets_(std::make_unique<QObject>()),
-      upgrader_(std::make_unique<QWebSocketServer>(QStringLiteral("JxPrint"), QWebSocketServer::NonSecureMode)),
       incoming_(std::make_unique<QObject>()),
-      webSockets_(std::make_unique<QObject>()),
       dispatcher_(std::make_unique<MessageDispatcher>()),
       log_(std::make_unique<ProtocolLog>()) {
-    // The upgrader never listens; it only runs the RFC 6455 handshakes of
-    // sockets handed to it. Compression extensions are never negotiated.
-    upgrader_->setMaxPendingConnections(1 << 16);
-    connect(upgrader_.get(), &QWebSocketServer::newConnection, this, &WebSocketServer::takeUpgraded);
-    connect(upgrader_.get(), &QWebSocketServer::serverError, this, [this](QWebSocketProtocol::CloseCode) {
-        reportException(nullptr, QStringLiteral("WebSocket handshake failed: ") + upgrader_->errorString());
-    });
-
     dispatcher_->setHandler([this](Connection& connection, const QString& text) {
         // A copy: the handler may close the window that owns this server.
         const auto handler = OnMessage;
@@ -46,10 +35,7 @@ WebSocketServer::WebSocketServer(QObject* parent)
 WebSocketServer::~WebSocketServer() {
     silent_ = true;
     stop();
-    // Upgraded sockets go before the raw sockets they run on.
-    webSockets_.reset();
     incoming_.reset();
-    upgrader_.reset();
     rawSockets_.reset();
 }
 
@@ -66,7 +52,7 @@ void WebSocketServer::start() {
         log_->close();
     }
 
-    upgrader_->setHandshakeTimeout(settings_.handshakeTimeoutMs);
+    origins_ = OriginPolicy(settings_.allowedOrigins);
     for (const Binding& binding : bindings_) {
         auto listener = std::make_unique<QTcpServer>();
         listener->setListenBacklogSize(settings_.listenBacklog);
@@ -144,6 +130,8 @@ bool WebSocketServer::isDeliveringMessage() const { return dispatcher_->isDelive
 
 std::size_t WebSocketServer::waitingMessages() const { return dispatcher_->waiting(); }
 
+qint64 WebSocketServer::heldBytes() const { return dispatcher_->heldBytes(); }
+
 void WebSocketServer::setLogTextFilter(std::function<QString(const QString&)> filter) {
     log_->setTextFilter(std::move(filter));
 }
@@ -152,40 +140,56 @@ void WebSocketServer::flushLog() { log_->flush(); }
 
 void WebSocketServer::acceptPending(QTcpServer* listener) {
     while (QTcpSocket* socket = listener->nextPendingConnection()) {
+        // Sockets that have not finished their request yet are capped as
+        // well: each holds a descriptor until its time-out.
+        if (incoming_->children().size() >= settings_.maxConnections) {
+            logServer(QStringLiteral("%1:%2 dropped: %3 connections are still sending their request")
+                          .arg(socket->peerAddress().toString())
+                          .arg(socket->peerPort())
+                          .arg(settings_.maxConnections));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setParent(rawSockets_.get());
         new IncomingSocket(socket, settings_, *this, incoming_.get());
     }
 }
 
-void WebSocketServer::acceptWebSocket(QTcpSocket* socket) { upgrader_->handleConnection(socket); }
-
-void WebSocketServer::takeUpgraded() {
-    while (QWebSocket* socket = upgrader_->nextPendingConnection()) {
-        if (!active_) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        socket->setParent(webSockets_.get());
-        registerConnection(Rfc6455Connection::create(socket, settings_.maxMessageBytes, log_.get(), this));
-    }
+void WebSocketServer::acceptRfc6455(QTcpSocket* socket, const HttpRequest& request) {
+    auto connection = Rfc6455Connection::create(socket, request.path(), settings_.maxMessageBytes, log_.get(), this);
+    connection->setIdleTimeout(settings_.idleTimeoutMs);
+    registerConnection(connection);
 }
 
 void WebSocketServer::acceptHixie76(QTcpSocket* socket, const HttpRequest& request) {
-    registerConnection(Hixie76Connection::create(socket, request.path(), settings_.maxMessageBytes, log_.get(), this));
+    auto connection = Hixie76Connection::create(socket, request.path(), settings_.maxMessageBytes, log_.get(), this);
+    connection->setIdleTimeout(settings_.idleTimeoutMs);
+    registerConnection(connection);
 }
 
 void WebSocketServer::acceptEventStream(QTcpSocket* socket, const HttpRequest& request) {
+    const QByteArray origin = request.hasHeader("Origin") ? request.header("Origin") : QByteArray();
     registerConnection(
-        EventStreamConnection::create(socket, request.path(), settings_.sseRetrySeconds, log_.get(), this));
+        EventStreamConnection::create(socket, request.path(), origin, settings_.sseRetrySeconds, log_.get(), this));
 }
 
-bool WebSocketServer::acceptPosted(const QString& connectionId, const QString& text) {
+IncomingSocketOwner::Posted WebSocketServer::acceptPosted(const QString& connectionId, const QString& text) {
     const auto found = connections_.find(connectionId);
     if (found == connections_.end() || found->second->protocol() != Connection::Protocol::ServerSentEvents)
-        return false;
-    static_cast<EventStreamConnection&>(*found->second).deliverPosted(text);
-    return true;
+        return Posted::UnknownConnection;
+    return static_cast<EventStreamConnection&>(*found->second).deliverPosted(text) ? Posted::Taken : Posted::Refused;
+}
+
+bool WebSocketServer::hasRoomForConnection() const {
+    return connections_.size() < static_cast<std::size_t>(std::max(0, settings_.maxConnections));
+}
+
+void WebSocketServer::handshakeFailed(const QString& error) { reportException(nullptr, error); }
+
+void WebSocketServer::warn(const QString& line) {
+    logServer(line);
+    jx::log::PostLog(jx::log::Level::Warning, line);
 }
 
 void WebSocketServer::registerConnection(const std::shared_ptr<Connection>& connection) {
@@ -206,8 +210,32 @@ void WebSocketServer::registerConnection(const std::shared_ptr<Connection>& conn
     connection->start();
 }
 
-void WebSocketServer::connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) {
-    dispatcher_->post(connection, text);
+bool WebSocketServer::connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) {
+    // A message is always taken when nothing is held; beyond that the caps
+    // keep pages from piling up memory while a preview or a box is open.
+    const qint64 bytes = MessageDispatcher::bytesOf(text);
+    const qint64 ownHeld = dispatcher_->heldBytes(*connection);
+    const qint64 allHeld = dispatcher_->heldBytes();
+    QString reason;
+    if (ownHeld > 0 && ownHeld + bytes > settings_.maxHeldBytesPerConnection)
+        reason = QStringLiteral("messages held back for this connection would pass %1 bytes")
+                     .arg(settings_.maxHeldBytesPerConnection);
+    else if (allHeld > 0 && allHeld + bytes > settings_.maxHeldBytesTotal)
+        reason = QStringLiteral("messages held back for all connections would pass %1 bytes")
+                     .arg(settings_.maxHeldBytesTotal);
+    if (reason.isEmpty()) {
+        dispatcher_->post(connection, text);
+        return true;
+    }
+    const auto& endpoint = connection->endpoint();
+    jx::log::PostLog(jx::log::Level::Warning,
+                     QStringLiteral("websocket: message of %1 bytes from %2:%3 refused: %4")
+                         .arg(bytes)
+                         .arg(endpoint.peerAddress.toString())
+                         .arg(endpoint.peerPort)
+                         .arg(reason));
+    connection->refuse(rfc6455::kTryAgainLater, reason);
+    return false;
 }
 
 void WebSocketServer::connectionError(const std::shared_ptr<Connection>& connection, const QString& error) {

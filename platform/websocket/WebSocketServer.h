@@ -4,7 +4,9 @@
 // draft 76, answers Flash policy requests, offers server-sent events with
 // HTTP posts to pages without WebSocket, serves its own small script client,
 // pings every connection, keeps a protocol log, and reports its events on the
-// thread it lives in (the main thread).
+// thread it lives in (the main thread). Only pages of this workstation or of
+// the allowed origins get in; connections, held-back messages and idle
+// connections are capped (ServerSettings).
 //
 // Text messages reach OnMessage one at a time in arrival order: while the
 // handler runs, also inside a modal window it opens, no further text message
@@ -12,6 +14,7 @@
 // reported meanwhile.
 #include "platform/websocket/Connection.h"
 #include "platform/websocket/IncomingSocket.h"
+#include "platform/websocket/OriginPolicy.h"
 #include "platform/websocket/ServerSettings.h"
 
 #include <QList>
@@ -24,7 +27,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-class QWebSocketServer;
 
 namespace jx::websocket {
 
@@ -61,6 +63,8 @@ public:
     bool isDeliveringMessage() const;
     // Text messages received and not yet handed to OnMessage.
     std::size_t waitingMessages() const;
+    // Memory those messages hold, in bytes.
+    qint64 heldBytes() const;
 
     // Masks message texts before they reach the protocol log.
     void setLogTextFilter(std::function<QString(const QString&)> filter);
@@ -80,21 +84,24 @@ private:
     void stopListening();
     void closeAll(bool report);
     void acceptPending(QTcpServer* listener);
-    void takeUpgraded();
     void heartbeat();
     void registerConnection(const std::shared_ptr<Connection>& connection);
     void reportException(Connection* connection, const QString& error);
     void logServer(const QString& line);
 
     // IncomingSocketOwner
-    void acceptWebSocket(QTcpSocket* socket) override;
+    void acceptRfc6455(QTcpSocket* socket, const HttpRequest& request) override;
     void acceptHixie76(QTcpSocket* socket, const HttpRequest& request) override;
     void acceptEventStream(QTcpSocket* socket, const HttpRequest& request) override;
-    bool acceptPosted(const QString& connectionId, const QString& text) override;
+    Posted acceptPosted(const QString& connectionId, const QString& text) override;
+    bool allowsOrigin(const QByteArray& origin) const override { return origins_.allows(origin); }
+    bool hasRoomForConnection() const override;
+    void handshakeFailed(const QString& error) override;
     void logLine(const QString& line) override { logServer(line); }
+    void warn(const QString& line) override;
 
     // ConnectionEvents
-    void connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) override;
+    bool connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) override;
     void connectionError(const std::shared_ptr<Connection>& connection, const QString& error) override;
     void connectionClosed(const std::shared_ptr<Connection>& connection) override;
 
@@ -103,12 +110,9 @@ private:
     bool active_ = false;
     bool silent_ = false;  // no events while the server is being destroyed
 
-    // Declared in the order that lets them go safely: upgraded sockets before
-    // the raw sockets Qt WebSockets still refers to.
+    OriginPolicy origins_;  // from the settings, at start
     std::unique_ptr<QObject> rawSockets_;      // accepted TCP sockets
-    std::unique_ptr<QWebSocketServer> upgrader_;
     std::unique_ptr<QObject> incoming_;        // IncomingSocket objects still deciding
-    std::unique_ptr<QObject> webSockets_;      // upgraded QWebSocket objects
     std::vector<std::unique_ptr<QTcpServer>> listeners_;
     std::unordered_map<QString, std::shared_ptr<Connection>> connections_;
     std::unique_ptr<MessageDispatcher> dispatcher_;

@@ -91,7 +91,7 @@ TEST_F(WebSocketFallbackTest, EventStreamCarriesRetryIdAndRepliesToPostedMessage
         const QString id = openStream(stream, request);
         EXPECT_TRUE(streamHead.startsWith("HTTP/1.1 200 OK\r\n")) << streamHead.constData();
         EXPECT_TRUE(streamHead.contains("Content-Type: text/event-stream"));
-        EXPECT_TRUE(streamHead.contains("Access-Control-Allow-Origin: *"));
+        EXPECT_FALSE(streamHead.contains("Access-Control-Allow-Origin"));  // no page named its origin
         EXPECT_TRUE(streamStart.startsWith("retry: 3000\n\n")) << streamStart.constData();
 
         ASSERT_EQ(eventsOf("connect").size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(WebSocketFallbackTest, ServesItsOwnFilesAsSet) {
         {true, true, "GET /etc/passwd HTTP/1.1\r\n\r\n", 404, "text/plain", "Not Found"},
         {true, true, "GET /../jxwebsocket.js HTTP/1.1\r\n\r\n", 404, "text/plain", "Not Found"},
         {true, true, "DELETE / HTTP/1.1\r\n\r\n", 405, "text/plain", "Method Not Allowed"},
-        {true, true, "OPTIONS /send HTTP/1.1\r\nOrigin: http://app\r\n\r\n", 204, "", ""},
+        {true, true, "OPTIONS /send HTTP/1.1\r\nOrigin: http://127.0.0.1:8080\r\n\r\n", 204, "", ""},
         {true, true, "not http at all\r\n\r\n", 400, "text/plain", "Bad Request"},
     };
     for (const auto& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(WebSocketFallbackTest, ServesItsOwnFilesAsSet) {
         }
         EXPECT_TRUE(answer.body.contains(c.bodyPart)) << c.request.constData();
         if (c.status == 204) {
-            EXPECT_TRUE(answer.head.contains("Access-Control-Allow-Origin: *"));
+            EXPECT_TRUE(answer.head.contains("Access-Control-Allow-Origin: http://127.0.0.1:8080\r\n"));
         }
     }
 }

@@ -55,6 +55,12 @@ QByteArray textFrame(const QString& text) { return '\x00' + text.toUtf8() + '\xF
 
 class WebSocketHixie76Test : public ServerFixture {
 protected:
+    // The published example handshake comes from a page of this origin.
+    void SetUp() override {
+        ServerFixture::SetUp();
+        server->settings().allowedOrigins = {QStringLiteral("http://example.com")};
+    }
+
     std::unique_ptr<RawPeer> handshaken(quint16 port, const QByteArray& afterKey = {}) {
         auto peer = std::make_unique<RawPeer>(port);
         const QByteArray key1 = "4 @1  46546xW%0l 1 5", key2 = "12998 5 Y3 1  .P00", key3 = "^n:ds[4U";

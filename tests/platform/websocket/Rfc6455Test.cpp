@@ -141,7 +141,7 @@ TEST_F(WebSocketRfc6455Test, OfferedCompressionIsNotTaken) {
 TEST_F(WebSocketRfc6455Test, BrokenHandshakeIsRefusedAndReported) {
     const quint16 port = startServer();
     RawPeer peer(port);
-    peer.send("GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    peer.send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
               "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\nSec-WebSocket-Version: 7\r\n\r\n");
     const QByteArray head = peer.takeHead();
     EXPECT_TRUE(head.startsWith("HTTP/1.1 400")) << head.constData();
