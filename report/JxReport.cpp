@@ -13,6 +13,7 @@
 #include "report/exchange/RequestHeaders.h"
 #include "report/exchange/UrlEncoding.h"
 #include "report/query/TJxQuery.h"
+#include "report/request/PrintRequestJson.h"
 #include "report/script/PlatformFunctions.h"
 
 #include <QBuffer>
@@ -81,11 +82,7 @@ void TJxReport::setDataJSON(const QString& text) {
     FDataJSON = text;
     if (text.isEmpty()) return;
 
-    try {
-        FJSON = Json::parse(text.toStdString());
-    } catch (const Json::exception& e) {
-        throw jx::Exception(QStringLiteral("打印请求不是有效的 JSON：") + QString::fromUtf8(e.what()));
-    }
+    FJSON = jx::ParsePrintRequest(text);
 
     const QString host = jx::exchange::requireText(FJSON, {"serviceParameters", "host"});
     const QString contextPath = jx::exchange::requireText(FJSON, {"serviceParameters", "contextpath"});

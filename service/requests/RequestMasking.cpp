@@ -1,7 +1,10 @@
 #include "service/requests/RequestMasking.h"
 
+#include "report/request/PrintRequestJson.h"
+
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace jx::service {
 
@@ -16,33 +19,42 @@ bool isNameMember(const std::string& name) {
     return QString::fromStdString(name).compare(QLatin1String("name"), Qt::CaseInsensitive) == 0;
 }
 
+// Walks explicitly rather than recursing: a hostile text may nest deeply.
 // Masks every scalar below `value` except header names; true when it changed.
 bool maskValues(Json& value) {
-    if (value.is_object()) {
-        bool changed = false;
-        for (auto& [name, member] : value.items()) {
-            if (!isNameMember(name)) changed |= maskValues(member);
+    bool changed = false;
+    std::vector<Json*> pending{&value};
+    while (!pending.empty()) {
+        Json& current = *pending.back();
+        pending.pop_back();
+        if (current.is_object()) {
+            for (auto& [name, member] : current.items())
+                if (!isNameMember(name)) pending.push_back(&member);
+        } else if (current.is_array()) {
+            for (Json& element : current) pending.push_back(&element);
+        } else if (!current.is_null() && !(current.is_string() && current.get_ref<const std::string&>().empty())) {
+            current = kMaskedValue.toStdString();
+            changed = true;
         }
-        return changed;
     }
-    if (value.is_array()) {
-        bool changed = false;
-        for (Json& element : value) changed |= maskValues(element);
-        return changed;
-    }
-    if (value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty())) return false;
-    value = kMaskedValue.toStdString();
-    return true;
+    return changed;
 }
 
 // Finds "headers" members anywhere and masks what they hold.
-bool maskHeaders(Json& value) {
+bool maskHeaders(Json& root) {
     bool changed = false;
-    if (value.is_object()) {
-        for (auto& [name, member] : value.items())
-            changed |= isHeadersName(name) ? maskValues(member) : maskHeaders(member);
-    } else if (value.is_array()) {
-        for (Json& element : value) changed |= maskHeaders(element);
+    std::vector<Json*> pending{&root};
+    while (!pending.empty()) {
+        Json& current = *pending.back();
+        pending.pop_back();
+        if (current.is_object()) {
+            for (auto& [name, member] : current.items()) {
+                if (isHeadersName(name)) changed |= maskValues(member);
+                else pending.push_back(&member);
+            }
+        } else if (current.is_array()) {
+            for (Json& element : current) pending.push_back(&element);
+        }
     }
     return changed;
 }
@@ -66,7 +78,10 @@ QString MaskRequestText(const QString& text) {
     // escaped name ("head\u0065rs") still takes the full path.
     if (!text.contains(QLatin1String("headers"), Qt::CaseInsensitive) && !text.contains(QLatin1String("\\u")))
         return text;
-    Json json = Json::parse(text.toStdString(), nullptr, false);
+    const std::string utf8 = text.toStdString();
+    // Too deep for a request: refused by the reader, masked as plain text.
+    if (JsonNestingDepth(utf8) > kMaxRequestNesting) return maskUnparsed(text);
+    Json json = Json::parse(utf8, nullptr, false);
     if (json.is_discarded()) return maskUnparsed(text);
     if (!maskHeaders(json)) return text;
     return QString::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));

@@ -1,17 +1,15 @@
 #pragma once
 // Reading a print request: the JSON text, its two required members, and the
 // ASCII-only case folding the protocol compares with.
+#include "report/request/PrintRequestJson.h"
+
 #include <QString>
-#include <nlohmann/json.hpp>
 
 namespace jx::service {
 
-using RequestJson = nlohmann::ordered_json;
-
-// Parses a request text. A text that is not JSON throws jx::Exception with
-// the reader's reason and position; the piece of text the reader stopped at
-// is left out, since it may be a cookie or a token.
-RequestJson ParsePrintRequest(const QString& text);
+// Requests are parsed by jx::ParsePrintRequest (report/request).
+using jx::ParsePrintRequest;
+using jx::RequestJson;
 
 // The text of the named member (exact name): a string as it is, null as
 // empty, anything else as its JSON text. Not trimmed. Throws
