@@ -109,3 +109,13 @@ class TfrxChild : public TfrxBand {
 public:
     using TfrxBand::TfrxBand;
 };
+
+// Printed over (PrintOnTop) or under everything else on every page, from
+// the page's top margin, taking no room.
+class TfrxOverlay : public TfrxBand {
+    Q_OBJECT
+    Q_PROPERTY(bool PrintOnTop MEMBER PrintOnTop)
+public:
+    using TfrxBand::TfrxBand;
+    bool PrintOnTop = false;
+};

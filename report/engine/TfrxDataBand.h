@@ -22,6 +22,7 @@ class TfrxDataBand : public TfrxBand {
     Q_PROPERTY(bool KeepTogether MEMBER KeepTogether)
     Q_PROPERTY(bool KeepHeader MEMBER KeepHeader)
     Q_PROPERTY(bool KeepFooter MEMBER KeepFooter)
+    Q_PROPERTY(bool FooterAfterEach MEMBER FooterAfterEach)
     Q_PROPERTY(QString OnMasterDetail MEMBER OnMasterDetail)
 public:
     explicit TfrxDataBand(QObject* owner = nullptr);
@@ -49,13 +50,19 @@ public:
     bool BlankCells = false;
 
     QString Filter;
+    // Side-by-side columns: rows go across, then down. ColumnWidth 0 shares
+    // the band's width out.
     int Columns = 0;
     double ColumnWidth = 0;
     double ColumnGap = 0;
     bool PrintIfDetailEmpty = false;
+    // Keep on one page: each row with its child and detail bands, the
+    // header with the first row, the last row with the footers.
     bool KeepTogether = false;
     bool KeepHeader = false;
     bool KeepFooter = false;
+    // The footer follows every row, not only the last.
+    bool FooterAfterEach = false;
     QString OnMasterDetail;
 
     // Line counters of a run: within the current group, and through the

@@ -100,16 +100,66 @@ void TfrxCustomMemoView::AfterPrint() {
 
 void TfrxCustomMemoView::ClearExpressions() {
     FExpressions.reset();
+    FTagFormats.clear();
     FExpressionsText.clear();
     FExpressionsDelimiters.clear();
+}
+
+bool TfrxCustomMemoView::SplitFormatTag(QString& expression, TfrxFormat& format) {
+    // The tag is the last '#' outside quotes that follows a blank and names
+    // a kind; "#13" and the like stay character codes.
+    qsizetype tag = -1;
+    QChar quote;
+    for (qsizetype i = 0; i < expression.size(); ++i) {
+        const QChar c = expression[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') quote = c;
+        else if (c == u'#' && i > 0 && expression[i - 1].isSpace() && i + 1 < expression.size() &&
+                 QStringLiteral("nNdDbB").contains(expression[i + 1]))
+            tag = i;
+    }
+    if (tag < 0) return false;
+    switch (expression[tag + 1].toLower().unicode()) {
+    case u'n': format.Kind = frx::fkNumeric; break;
+    case u'd': format.Kind = frx::fkDateTime; break;
+    default: format.Kind = frx::fkBoolean; break;
+    }
+    format.FormatStr = expression.mid(tag + 2);
+    expression = expression.left(tag).trimmed();
+    return !expression.isEmpty();
 }
 
 const jx::script::TextTemplate& TfrxCustomMemoView::Expressions() {
     if (!FExpressions || FExpressionsText != FText || FExpressionsDelimiters != ExpressionDelimiters) {
         TfrxReport* report = Report();
         if (!report) throw jx::Exception(QStringLiteral("%1 不属于任何报表").arg(Name()));
+        // Format tags come off before the expressions are compiled; each
+        // compiled expression keeps its tag's format.
+        const auto delimiters = jx::script::ExpressionDelimiters::parse(ExpressionDelimiters);
+        QString text;
+        std::vector<std::optional<TfrxFormat>> formats;
+        const jx::script::TextTemplate written = jx::script::TextTemplate::split(FText, ExpressionDelimiters);
+        for (const auto& part : written.parts()) {
+            text += part.literal;
+            if (part.expressionText.isEmpty()) continue;
+            QString expression = part.expressionText;
+            TfrxFormat format = DisplayFormat;
+            const bool tagged = SplitFormatTag(expression, format);
+            formats.push_back(tagged ? std::optional<TfrxFormat>(format) : std::nullopt);
+            text += delimiters.open + (tagged ? expression : part.expressionText) + delimiters.close;
+        }
         FExpressions = std::make_shared<const jx::script::TextTemplate>(
-            jx::script::TextTemplate::compile(report->Script(), FText, ExpressionDelimiters));
+            jx::script::TextTemplate::compile(report->Script(), text, ExpressionDelimiters));
+        FTagFormats.clear();
+        std::size_t index = 0;
+        for (const auto& part : FExpressions->parts()) {
+            if (!part.expression) continue;
+            if (index < formats.size() && formats[index]) FTagFormats.insert(part.expression.get(), *formats[index]);
+            ++index;
+        }
         FExpressionsText = FText;
         FExpressionsDelimiters = ExpressionDelimiters;
     }
@@ -134,7 +184,8 @@ void TfrxCustomMemoView::GetData() {
         const jx::script::TextTemplate& expressions = Expressions();
         if (!expressions.hasExpressions()) return;
         TfrxReport* report = Report();
-        SetMemo(expressions.expand(report->Script(), [this](const jx::script::Value& v, const jx::script::Expression&) {
+        SetMemo(expressions.expand(report->Script(), [this](const jx::script::Value& v, const jx::script::Expression& e) {
+            if (auto tag = FTagFormats.constFind(&e); tag != FTagFormats.constEnd()) return FormatData(v.toVariant(), &*tag);
             return DisplayFormat.Kind == frx::fkText && !HideZeros ? v.toString() : FormatData(v.toVariant());
         }));
     } else if (DisplayFormat.Kind == frx::fkNumeric) {

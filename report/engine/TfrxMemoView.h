@@ -4,8 +4,10 @@
 // DisplayFormat.
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxFormat.h"
+#include "report/engine/TfrxHighlight.h"
 #include "report/engine/TfrxView.h"
 
+#include <QHash>
 #include <QVariant>
 #include <memory>
 
@@ -32,6 +34,8 @@ class TfrxCustomMemoView : public TfrxStretcheable {
     Q_PROPERTY(double LineSpacing MEMBER LineSpacing)
     Q_PROPERTY(double CharSpacing MEMBER CharSpacing)
     Q_PROPERTY(int Rotation MEMBER Rotation)
+    Q_PROPERTY(bool Underlines MEMBER Underlines)
+    Q_PROPERTY(TfrxHighlight Highlight MEMBER Highlight)
 public:
     explicit TfrxCustomMemoView(QObject* owner = nullptr);
     ~TfrxCustomMemoView() override;
@@ -60,6 +64,9 @@ public:
     double LineSpacing = 0.5;
     double CharSpacing = 0;
     int Rotation = 0;
+    // Ruled lines under every text line, down to the memo's bottom.
+    bool Underlines = false;
+    TfrxHighlight Highlight;
 
     // The text of a value under a display format (DisplayFormat when none is
     // given): numbers by FormatStr (with the Chinese codes "cn" and "ccn"),
@@ -77,20 +84,38 @@ public:
 
     // The compiled expressions of the text, made with the report's script
     // on first use and again when the text or the delimiters change.
-    // ClearExpressions drops them (a new preparation compiles anew).
+    // ClearExpressions drops them (a new preparation compiles anew). An
+    // expression may end in a format tag of its own ("[<Sum> #n%2.2f]",
+    // "[Date #dyyyy-mm-dd]", "[<Paid> #b否,是]"), which overrides
+    // DisplayFormat for its value.
     const jx::script::TextTemplate& Expressions();
     void ClearExpressions();
+
+    // Splits a format tag off an expression's text: true and the format
+    // when it ends in " #n...", " #d..." or " #b...", with the expression
+    // left in `expression`.
+    static bool SplitFormatTag(QString& expression, TfrxFormat& format);
 
 private:
     QString FText;
     QString FSavedText;
     bool FSaved = false;
     std::shared_ptr<const jx::script::TextTemplate> FExpressions;
+    QHash<const void*, TfrxFormat> FTagFormats; // by compiled expression
     QString FExpressionsText;
     QString FExpressionsDelimiters;
 };
 
 class TfrxMemoView : public TfrxCustomMemoView {
+    Q_OBJECT
+public:
+    using TfrxCustomMemoView::TfrxCustomMemoView;
+};
+
+// A memo the designer fills with a system value or an aggregate
+// ("[Page#] / [TotalPages#]", "[DATE]", "[SUM(<d."x">,MasterData1)]"); it
+// prints like any memo.
+class TfrxSysMemoView : public TfrxCustomMemoView {
     Q_OBJECT
 public:
     using TfrxCustomMemoView::TfrxCustomMemoView;

@@ -30,6 +30,14 @@ Q_FLAG_NS(TfrxFontStyles)
 enum TfrxStretchMode { smDontStretch, smActualHeight, smMaxHeight };
 Q_ENUM_NS(TfrxStretchMode)
 
+// How a view moves when views above it on its band grow.
+enum TfrxShiftMode { smDontShift, smAlways, smWhenOverlapped };
+Q_ENUM_NS(TfrxShiftMode)
+
+// Where a view places itself on its band.
+enum TfrxAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
+Q_ENUM_NS(TfrxAlign)
+
 enum TPrinterOrientation { poPortrait, poLandscape };
 Q_ENUM_NS(TPrinterOrientation)
 

@@ -17,6 +17,8 @@ class TfrxView : public TfrxReportComponent {
     Q_PROPERTY(QColor Color MEMBER Color)
     Q_PROPERTY(bool Printable MEMBER Printable)
     Q_PROPERTY(QString TagStr MEMBER TagStr)
+    Q_PROPERTY(frx::TfrxShiftMode ShiftMode MEMBER ShiftMode)
+    Q_PROPERTY(frx::TfrxAlign Align MEMBER Align)
     Q_PROPERTY(QString OnAfterData MEMBER OnAfterData)
 public:
     explicit TfrxView(QObject* owner = nullptr);
@@ -46,6 +48,10 @@ public:
     QColor Color;
     bool Printable = true;
     QString TagStr;
+    // Moves down with the views above it that grow: by their growth
+    // (smAlways) or only as far as they would overlap it (smWhenOverlapped).
+    frx::TfrxShiftMode ShiftMode = frx::smAlways;
+    frx::TfrxAlign Align = frx::baNone;
     QString OnAfterData;
 
     bool CanContain(const QMetaObject& childClass) const override;

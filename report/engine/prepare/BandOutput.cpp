@@ -9,6 +9,7 @@
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
+#include "report/engine/prepare/BandLayout.h"
 #include "report/engine/prepare/EngineLoop.h"
 #include "report/engine/prepare/PageBands.h"
 
@@ -30,7 +31,7 @@ void asObject(const TfrxComponent& object, F&& body) {
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.Font == b.Font && a.HAlign == b.HAlign && a.VAlign == b.VAlign && a.WordWrap == b.WordWrap &&
            a.Clipped == b.Clipped && a.GapX == b.GapX && a.GapY == b.GapY && a.LineSpacing == b.LineSpacing &&
-           a.CharSpacing == b.CharSpacing && a.Rotation == b.Rotation;
+           a.CharSpacing == b.CharSpacing && a.Rotation == b.Rotation && a.Underlines == b.Underlines;
 }
 
 // Views put back what their data step changed, even when a step failed.
@@ -44,9 +45,9 @@ struct PutBack {
 
 } // namespace
 
-std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& memo) {
+std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& memo, bool highlighted) {
     TextStyle style;
-    style.Font = memo.Font;
+    style.Font = highlighted ? memo.Highlight.Font : memo.Font;
     style.HAlign = memo.HAlign;
     style.VAlign = memo.VAlign;
     style.WordWrap = memo.WordWrap;
@@ -56,12 +57,13 @@ std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& m
     style.LineSpacing = memo.LineSpacing;
     style.CharSpacing = memo.CharSpacing;
     style.Rotation = memo.Rotation;
-    std::shared_ptr<const TextStyle>& cached = FStyles[&memo];
+    style.Underlines = memo.Underlines;
+    std::shared_ptr<const TextStyle>& cached = (highlighted ? FHighlightStyles : FStyles)[&memo];
     if (!cached || !sameStyle(*cached, style)) cached = std::make_shared<const TextStyle>(std::move(style));
     return cached;
 }
 
-void TfrxEngine::AddObject(TfrxView& view, BandOutput& out) {
+void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
     PreparedObject o;
     o.Name = view.Name();
     o.Rect = QRectF(view.Left(), view.Top(), view.Width(), view.Height());
@@ -71,7 +73,8 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out) {
     if (auto* memo = qobject_cast<TfrxCustomMemoView*>(&view)) {
         o.Kind = PreparedKind::Text;
         o.Text = memo->Memo();
-        o.Style = StyleOf(*memo);
+        o.Style = StyleOf(*memo, highlighted && memo->Highlight.ApplyFont);
+        if (highlighted && memo->Highlight.ApplyFill) o.Fill = memo->Highlight.Color;
         if (memo->AutoWidth) o.Rect.setWidth(FMeasurer.WidthOf(o.Text, *o.Style));
     } else if (auto* picture = qobject_cast<TfrxPictureView*>(&view)) {
         o.Kind = PreparedKind::Picture;
@@ -94,8 +97,14 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out) {
     out.sources.push_back(&view);
 }
 
+bool TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand& band) {
+    if (!memo.Highlight.IsActive()) return false;
+    const jx::script::Value v = Calc(memo.Highlight.Condition, &band);
+    return !v.isNull() && v.toBool();
+}
+
 void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
-    out.height = band.Height();
+    if (qobject_cast<TfrxGroupHeader*>(&band)) FLastTexts.clear();
     for (TfrxComponent* child : band.Objects()) {
         auto* view = qobject_cast<TfrxView*>(child);
         if (!view) continue;
@@ -105,28 +114,23 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         if (!view->Visible()) continue;
         asObject(*view, [&] { view->GetData(); });
         FireEvent(view->OnAfterData, view);
-        // A blank row shows its frames, fills and lines, but no text.
-        if (Blank)
-            if (auto* memo = qobject_cast<TfrxCustomMemoView*>(view)) memo->SetMemo(QString());
-        AddObject(*view, out);
-    }
-
-    if (band.Stretched) {
-        double bottom = band.Height();
-        for (std::size_t i = 0; i < out.objects.size(); ++i) {
-            PreparedObject& o = out.objects[i];
-            auto* stretcheable = qobject_cast<TfrxStretcheable*>(out.sources[i]);
-            if (o.Kind == PreparedKind::Text && stretcheable && stretcheable->StretchMode == frx::smActualHeight)
-                o.Rect.setHeight(FMeasurer.HeightOf(o.Text, *o.Style, o.Rect.width()));
-            bottom = std::max(bottom, o.Rect.bottom());
+        bool highlighted = false;
+        if (auto* memo = qobject_cast<TfrxCustomMemoView*>(view)) {
+            // A blank row shows its frames, fills and lines, but no text.
+            if (Blank) memo->SetMemo(QString());
+            highlighted = Highlighted(*memo, band);
+            if (highlighted && !memo->Highlight.Visible) continue;
         }
-        for (std::size_t i = 0; i < out.objects.size(); ++i) {
-            auto* stretcheable = qobject_cast<TfrxStretcheable*>(out.sources[i]);
-            if (stretcheable && stretcheable->StretchMode == frx::smMaxHeight)
-                out.objects[i].Rect.setBottom(bottom);
+        AddObject(*view, out, highlighted);
+        // A value repeated from the memo's last output prints empty; each
+        // page and each new group shows it again.
+        if (auto* memo = qobject_cast<TfrxCustomMemoView*>(view); memo && memo->SuppressRepeated && !out.objects.empty()) {
+            PreparedObject& o = out.objects.back();
+            out.repeats.push_back({out.objects.size() - 1, memo, o.Text});
+            if (auto last = FLastTexts.constFind(memo); last != FLastTexts.constEnd() && *last == o.Text) o.Text.clear();
         }
-        out.height = bottom;
     }
+    out.height = ArrangeBandObjects(out, band.Width(), band.Height(), band.Stretched, FMeasurer);
     FireEvent(band.OnAfterCalcHeight, &band);
 }
 
@@ -155,29 +159,74 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     }
     FContext = previousContext;
 
+    // Side-by-side columns of a data band: the next column of the row being
+    // filled starts at the row's top; any other band closes the row.
+    auto* data = qobject_cast<TfrxDataBand*>(&band);
+    const int columns = data && !FInPageBands ? data->Columns : 0;
+    bool sideBySide = false;
+    const int pageBefore = FPageIndex;
+    const int columnBefore = FPageColumn;
     if (!FInPageBands) {
+        sideBySide = columns > 1 && FColumnRow.band == data && FColumnRow.page == FPageIndex &&
+                     FColumnRow.column < columns;
+        if (!sideBySide) FColumnRow.band = nullptr;
         TfrxBand* previous = FEmitting;
         FEmitting = &band;
-        if (band.StartNewPage && FPageHasData && WantsNewPage(band)) NewPage();
-        // A band that does not fit goes to the next page; one taller than a
-        // whole page goes on a page of its own.
-        if (FPageHasData && out.height > FreeSpace() + 1e-9) NewPage();
+        if (band.StartNewPage && FPageHasData && WantsNewPage(band)) {
+            // A group that starts its page may count pages from 1 again.
+            if (auto* group = qobject_cast<TfrxGroupHeader*>(&band); group && group->ResetPageNumbers)
+                FResetPageNumber = true;
+            NewPage();
+            FResetPageNumber = false;
+            sideBySide = false;
+        }
+        if (sideBySide) FCurY = FColumnRow.top;
+        // A band that does not fit goes to the next column or page; one
+        // taller than a whole page goes on a page of its own.
+        if (FPageHasData && out.height > FreeSpace() + 1e-9) {
+            if (sideBySide) FCurY = FColumnRow.top + FColumnRow.height;
+            sideBySide = false;
+            FColumnRow.band = nullptr;
+            BreakForSpace();
+        }
         FEmitting = previous;
         if (Terminated) return false;
+        if (FPageIndex != pageBefore || FPageColumn != columnBefore)
+            for (const BandOutput::Repeat& r : out.repeats) out.objects[r.object].Text = r.text;
     }
+    for (const BandOutput::Repeat& r : out.repeats) FLastTexts.insert(r.memo, r.text);
 
-    FOut->Bands.push_back({band.Name(), QLatin1String(band.metaObject()->className()), FCurY, out.height, Blank});
+    // Page bands print while the column offset is 0; column headers,
+    // footers and reprinted headers go to the current column.
+    double left = FPage->LeftMargin + FColumnLeft + band.Left();
+    int column = 1;
+    if (columns > 1) {
+        column = sideBySide ? FColumnRow.column + 1 : 1;
+        const double gap = data->ColumnGap;
+        const double width = data->ColumnWidth > 0 ? data->ColumnWidth : (band.Width() - gap * (columns - 1)) / columns;
+        left += (column - 1) * (width + gap);
+    } else if (!FInPageBands) {
+        column = FPageColumn;
+    }
+    FOut->Bands.push_back(
+        {band.Name(), QLatin1String(band.metaObject()->className()), FCurY, out.height, Blank, left, column});
     if (FStoreObjects) {
         // Pages of a report hold about as many objects as the page before.
         if (FOut->Objects.empty() && FPageIndex > 0)
             FOut->Objects.reserve(FPages->Page(FPageIndex - 1).Objects.size() + out.objects.size());
-        const double left = FPage->LeftMargin + band.Left();
         for (PreparedObject& o : out.objects) {
             o.Rect.translate(left, FCurY);
             FOut->Objects.push_back(std::move(o));
         }
     }
-    FCurY += out.height;
+    if (columns > 1) {
+        const double height = sideBySide ? std::max(FColumnRow.height, out.height) : out.height;
+        const double top = sideBySide ? FColumnRow.top : FCurY;
+        FColumnRow = {data, column, top, height, FPageIndex};
+        FCurY = top + height;
+    } else {
+        FCurY += out.height;
+    }
     if (!FInPageBands) FPageHasData = true;
 
     for (TfrxView* view : out.sources) FireEvent(view->OnAfterPrint, view);
@@ -195,9 +244,12 @@ void TfrxEngine::ShowBand(TfrxBand* band) {
         ~Leave() { --depth; }
     } leave{FShowDepth};
 
+    TfrxChild* child = band->ChildBand();
+    if (child == band) child = nullptr;
+    const int keep = band->KeepChild && child && !FInPageBands ? BeginKeep() : -1;
     const bool shown = EmitBand(*band, false);
-    if (TfrxChild* child = band->ChildBand(); child && child != band && (shown || band->PrintChildIfInvisible))
-        ShowBand(child);
+    if (child && (shown || band->PrintChildIfInvisible)) ShowBand(child);
+    EndKeep(keep);
     asObject(*band, [&] { FAggregates.AddBand(*band, shown, FReport.Script()); });
 }
 

@@ -3,6 +3,8 @@
 #include "report/engine/prepare/TfrxPreviewPages.h"
 #include "report/engine/script/Value.h"
 
+#include <QSet>
+#include <QString>
 #include <vector>
 
 class TfrxDataBand;
@@ -18,6 +20,23 @@ struct Loop {
     const DataBandLinks* links = nullptr;
     std::vector<jx::script::Value> groupValues; // the current value of each group's condition
     int rows = 0;                               // rows that went through the per-record steps
+    std::vector<int> groupKeeps;                // KeepTogether of each group, or -1
+    int footerKeep = -1;                        // KeepFooter: the last row with the footers
+};
+
+// What a break takes off a page to put it at the top of the next page or
+// column: a kept block's bands and objects.
+struct KeptBlock {
+    int page = -1;
+    std::size_t fromBands = 0;
+    std::size_t fromObjects = 0;
+    double top = 0;
+    double left = 0;
+    double height = 0;
+    bool columnRow = false; // holds the data band's unfinished row of columns
+    std::vector<PreparedBand> bands;
+    std::vector<PreparedObject> objects;
+    QSet<QString> names; // the bands in it
 };
 
 // One band's output before it is placed: its objects relative to the band,
@@ -27,6 +46,13 @@ struct BandOutput {
     std::vector<PreparedObject> objects;
     std::vector<TfrxView*> sources;  // the view of each object
     std::vector<TfrxView*> prepared; // every view whose BeforePrint ran
+    // SuppressRepeated memos: the object, and the text it prints when shown.
+    struct Repeat {
+        std::size_t object = 0;
+        const TfrxView* memo = nullptr;
+        QString text;
+    };
+    std::vector<Repeat> repeats;
 };
 
 } // namespace jx::engine

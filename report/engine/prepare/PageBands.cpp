@@ -42,6 +42,7 @@ PageBands::PageBands(const TfrxReportPage& page) {
         takeFirst(PageFooter, band);
         takeFirst(ColumnHeader, band);
         takeFirst(ColumnFooter, band);
+        takeFirst(Overlay, band);
         if (auto* header = qobject_cast<TfrxHeader*>(band)) {
             pendingHeader = header;
         } else if (auto* group = qobject_cast<TfrxGroupHeader*>(band)) {

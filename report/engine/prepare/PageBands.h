@@ -40,6 +40,7 @@ public:
     TfrxPageFooter* PageFooter = nullptr;
     TfrxColumnHeader* ColumnHeader = nullptr;
     TfrxColumnFooter* ColumnFooter = nullptr;
+    TfrxOverlay* Overlay = nullptr;
     // The data bands of the first level, top to bottom.
     QList<TfrxDataBand*> Masters;
 

@@ -45,12 +45,17 @@ void TfrxEngine::RunDataBand(TfrxDataBand& band) {
     TfrxDataSet* dataSet = band.DataSet();
     if (!dataSet) return;
     const DataBandLinks& links = FBands->LinksOf(band);
-    Loop loop{&band, &links, {}, 0};
+    Loop loop{&band, &links, {}, 0, {}, -1};
     FLoops.push_back(&loop);
     struct Pop {
-        std::vector<Loop*>& loops;
-        ~Pop() { loops.pop_back(); }
-    } pop{FLoops};
+        TfrxEngine& engine;
+        Loop& loop;
+        ~Pop() {
+            for (int keep : loop.groupKeeps) engine.EndKeep(keep);
+            engine.EndKeep(loop.footerKeep);
+            engine.FLoops.pop_back();
+        }
+    } pop{*this, loop};
 
     dataSet->First();
     band.FLineN = 1;
@@ -61,20 +66,31 @@ void TfrxEngine::RunDataBand(TfrxDataBand& band) {
             // or detail check picks among them, and they have no details.
             const bool blankRow = dataSet == band.VirtualDataSet();
             if (blankRow || (PassesFilter(band) && DetailCheck(band, links))) {
+                const int headerKeep = loop.rows == 0 && band.KeepHeader ? BeginKeep() : -1;
                 if (loop.rows == 0) {
                     ShowBand(links.Header);
                     loop.groupValues.clear();
+                    loop.groupKeeps.clear();
                     for (const GroupLink& g : links.Groups) {
                         loop.groupValues.push_back(Calc(g.Header->Condition, g.Header));
+                        loop.groupKeeps.push_back(g.Header->KeepTogether ? BeginKeep() : -1);
                         ShowBand(g.Header);
                     }
                 } else if (!links.Groups.empty()) {
                     HandleGroupChange(band);
                 }
+                if (band.KeepFooter) {
+                    EndKeep(loop.footerKeep);
+                    loop.footerKeep = BeginKeep();
+                }
                 CurLine = band.FLineN;
                 CurLineThrough = band.FLineThrough;
+                const int rowKeep = band.KeepTogether ? BeginKeep() : -1;
                 ShowBand(&band);
                 if (!blankRow) PrintDataBandRows(links.SubBands);
+                EndKeep(rowKeep);
+                EndKeep(headerKeep);
+                if (band.FooterAfterEach) ShowFooter(links.Footer);
                 ++loop.rows;
                 ++band.FLineN;
                 ++band.FLineThrough;
@@ -89,7 +105,7 @@ void TfrxEngine::RunDataBand(TfrxDataBand& band) {
 
     if (loop.rows > 0 && !Terminated) {
         ShowGroupFooters(loop, 0);
-        ShowFooter(links.Footer);
+        if (!band.FooterAfterEach) ShowFooter(links.Footer);
     }
 }
 
@@ -113,6 +129,7 @@ void TfrxEngine::HandleGroupChange(TfrxDataBand& band) {
     if (movedBack) dataSet->Next();
     for (std::size_t j = changed; j < groups.size() && !Terminated; ++j) {
         loop.groupValues[j] = Calc(groups[j].Header->Condition, groups[j].Header);
+        loop.groupKeeps[j] = groups[j].Header->KeepTogether ? BeginKeep() : -1;
         ShowBand(groups[j].Header);
     }
     band.FLineN = 1;
@@ -120,7 +137,13 @@ void TfrxEngine::HandleGroupChange(TfrxDataBand& band) {
 
 void TfrxEngine::ShowGroupFooters(Loop& loop, std::size_t from) {
     const std::vector<GroupLink>& groups = loop.links->Groups;
-    for (std::size_t j = groups.size(); j-- > from;) ShowFooter(groups[j].Footer);
+    for (std::size_t j = groups.size(); j-- > from;) {
+        ShowFooter(groups[j].Footer);
+        if (j < loop.groupKeeps.size()) {
+            EndKeep(loop.groupKeeps[j]);
+            loop.groupKeeps[j] = -1;
+        }
+    }
 }
 
 void TfrxEngine::ShowFooter(TfrxBand* footer) {

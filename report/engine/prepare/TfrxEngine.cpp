@@ -13,6 +13,8 @@
 #include "report/engine/prepare/PageBands.h"
 #include "report/engine/script/ScriptEngine.h"
 
+#include <algorithm>
+
 namespace jx::engine {
 
 using jx::script::Value;
@@ -70,6 +72,8 @@ bool TfrxEngine::Run(bool clearLastReport) {
     CurLine = CurLineThrough = 0;
     FAggregates.Clear();
     FStyles.clear();
+    FHighlightStyles.clear();
+    FLastTexts.clear();
 
     TfrxReportScriptHost& host = FReport.ScriptHost();
     ScriptHooks hooks(host);
@@ -87,6 +91,7 @@ bool TfrxEngine::Run(bool clearLastReport) {
             engine.FPages = nullptr;
             engine.FBands.reset();
             engine.FLoops.clear();
+            engine.FKeeps.clear();
         }
     } restore{*this};
 
@@ -124,6 +129,9 @@ bool TfrxEngine::Run(bool clearLastReport) {
 }
 
 void TfrxEngine::RunPass() {
+    FKeeps.clear();
+    FColumnRow = {};
+    FResetPageNumber = false;
     FPageIndex = FPages->Count() - 1;
     FPageNo = 0;
     FCurY = 0;
@@ -149,7 +157,7 @@ void TfrxEngine::RunPage(TfrxReportPage& page) {
     EndPage(true);
 }
 
-void TfrxEngine::StartPage(bool firstOfReportPage) {
+void TfrxEngine::StartPage(bool firstOfReportPage, const QSet<QString>& moved) {
     PreparedPage& out = FPages->AddPage();
     out.Width = FPage->PaperWidth;
     out.Height = FPage->PaperHeight;
@@ -157,8 +165,14 @@ void TfrxEngine::StartPage(bool firstOfReportPage) {
     out.PaperSize = FPage->PaperSize();
     FOut = &out;
     FPageIndex = FPages->Count() - 1;
+    if (FResetPageNumber) FPageNo = 0;
+    FResetPageNumber = false;
     ++FPageNo;
     FCurY = FPage->TopMargin;
+    FPageColumn = 1;
+    FColumnLeft = 0;
+    FColumnRow.band = nullptr;
+    FLastTexts.clear();
     FFirstPageOfReportPage = firstOfReportPage;
     const PageBands& b = *FBands;
     const bool footerHere =
@@ -171,28 +185,52 @@ void TfrxEngine::StartPage(bool firstOfReportPage) {
     if (firstOfReportPage && b.Title && FPage->TitleBeforeHeader) ShowBand(b.Title);
     if (b.PageHeader && (b.PageHeader->PrintOnFirstPage || !firstOfReportPage)) ShowBand(b.PageHeader);
     if (firstOfReportPage && b.Title && !FPage->TitleBeforeHeader) ShowBand(b.Title);
+    FColumnTop = FCurY;
     ShowBand(b.ColumnHeader);
-    if (!firstOfReportPage) ReprintHeaders();
+    if (!firstOfReportPage) ReprintHeaders(moved);
+    FInPageBands = false;
+}
+
+void TfrxEngine::EndColumn() {
+    const PageBands& b = *FBands;
+    if (!b.ColumnFooter) return;
+    const double bottom = FPage->PaperHeight - FPage->BottomMargin;
+    FInPageBands = true;
+    EmitPageBand(b.ColumnFooter,
+                 FPage->EndlessHeight ? FCurY : bottom - FPageFooterReserve - b.ColumnFooter->Height());
+    FAggregates.ResetContainer(*b.ColumnFooter);
     FInPageBands = false;
 }
 
 void TfrxEngine::EndPage(bool last) {
     if (!FOut) return;
     const PageBands& b = *FBands;
+    EndColumn();
+    FColumnLeft = 0;
     FInPageBands = true;
     const double bottom = FPage->PaperHeight - FPage->BottomMargin;
-    if (b.ColumnFooter) {
-        EmitPageBand(b.ColumnFooter,
-                     FPage->EndlessHeight ? FCurY : bottom - FPageFooterReserve - b.ColumnFooter->Height());
-        FAggregates.ResetContainer(*b.ColumnFooter);
-    }
+    if (FPage->EndlessHeight && FPageColumn > 1) FCurY = std::max(FCurY, FColumnTop);
     if (b.PageFooter && (b.PageFooter->PrintOnFirstPage || !FFirstPageOfReportPage) &&
         (b.PageFooter->PrintOnLastPage || !last)) {
         EmitPageBand(b.PageFooter, FPage->EndlessHeight ? FCurY : bottom - b.PageFooter->Height());
         FAggregates.ResetContainer(*b.PageFooter);
     }
     if (FPage->EndlessHeight) FOut->Height = FCurY + FPage->BottomMargin;
+    EmitOverlay();
     FInPageBands = false;
+}
+
+void TfrxEngine::EmitOverlay() {
+    // The overlay lies over the whole page from its top margin, above or
+    // below everything else, and takes no room.
+    TfrxOverlay* overlay = FBands->Overlay;
+    if (!overlay) return;
+    const double y = FCurY;
+    const std::size_t objects = FOut->Objects.size();
+    EmitPageBand(overlay, FPage->TopMargin);
+    FCurY = y;
+    if (!overlay->PrintOnTop)
+        std::rotate(FOut->Objects.begin(), FOut->Objects.begin() + qsizetype(objects), FOut->Objects.end());
 }
 
 void TfrxEngine::EmitPageBand(TfrxBand* band, double top) {
@@ -200,24 +238,66 @@ void TfrxEngine::EmitPageBand(TfrxBand* band, double top) {
     ShowBand(band);
 }
 
-void TfrxEngine::NewPage() {
-    if (!FOut || FInPageBands || Terminated) return;
-    const int maxPages = FReport.EngineOptions.MaxPages;
-    if (maxPages > 0 && FPages->Count() >= maxPages) {
-        Terminated = true;
-        return;
-    }
-    EndPage(false);
-    StartPage(false);
+int TfrxEngine::PageColumns() const { return FPage ? std::max(1, FPage->Columns) : 1; }
+
+double TfrxEngine::PageColumnLeft(int column) const {
+    const double width = FPage->ColumnWidth > 0 ? FPage->ColumnWidth : FPage->ContentWidth() / PageColumns();
+    return (column - 1) * width;
 }
 
-void TfrxEngine::ReprintHeaders() {
+void TfrxEngine::NewPage() {
+    if (!FOut || FInPageBands || Terminated) return;
+    Break(false);
+}
+
+void TfrxEngine::NewColumn() {
+    if (!FOut || FInPageBands || Terminated) return;
+    Break(FPageColumn < PageColumns());
+}
+
+void TfrxEngine::BreakForSpace() {
+    if (!FOut || FInPageBands || Terminated) return;
+    const bool column = FPageColumn < PageColumns();
+    if (!column && PageLimitReached()) return;
+    KeptBlock block;
+    const bool moving = TakeKeptBlock(block);
+    Break(column, block.names);
+    if (moving) PutKeptBlock(block);
+}
+
+bool TfrxEngine::PageLimitReached() {
+    const int maxPages = FReport.EngineOptions.MaxPages;
+    if (maxPages > 0 && FPages->Count() >= maxPages) Terminated = true;
+    return Terminated;
+}
+
+void TfrxEngine::Break(bool column, const QSet<QString>& moved) {
+    if (!column) {
+        if (PageLimitReached()) return;
+        EndPage(false);
+        StartPage(false, moved);
+        return;
+    }
+    EndColumn();
+    ++FPageColumn;
+    FColumnLeft = PageColumnLeft(FPageColumn);
+    FCurY = FColumnTop;
+    FColumnRow.band = nullptr;
+    FInPageBands = true;
+    ShowBand(FBands->ColumnHeader);
+    ReprintHeaders(moved);
+    FInPageBands = false;
+}
+
+void TfrxEngine::ReprintHeaders(const QSet<QString>& moved) {
     for (const Loop* loop : FLoops) {
         if (loop->rows == 0) continue;
         TfrxHeader* header = loop->links->Header;
-        if (header && header->ReprintOnNewPage && header != FEmitting) ShowBand(header);
+        if (header && header->ReprintOnNewPage && header != FEmitting && !moved.contains(header->Name()))
+            ShowBand(header);
         for (const GroupLink& g : loop->links->Groups)
-            if (g.Header->ReprintOnNewPage && g.Header != FEmitting) ShowBand(g.Header);
+            if (g.Header->ReprintOnNewPage && g.Header != FEmitting && !moved.contains(g.Header->Name()))
+                ShowBand(g.Header);
     }
 }
 

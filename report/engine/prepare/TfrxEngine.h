@@ -8,6 +8,7 @@
 #include "report/engine/prepare/TfrxPreviewPages.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -27,6 +28,7 @@ namespace jx::engine {
 class PageBands;
 struct BandOutput;
 struct DataBandLinks;
+struct KeptBlock;
 struct Loop;
 
 class TfrxEngine : public QObject {
@@ -75,6 +77,9 @@ public:
     Q_INVOKABLE void StopReport() { Terminated = true; }
     // Ends the current page and starts the next one.
     Q_INVOKABLE void NewPage();
+    // Goes on in the next column of a page with columns, or on a new page
+    // after the last column.
+    Q_INVOKABLE void NewColumn();
 
     // The engine's steps.
     // The record loop over each data band of the list.
@@ -92,14 +97,32 @@ private:
     // Passes and pages.
     void RunPass();
     void RunPage(TfrxReportPage& page);
-    void StartPage(bool firstOfReportPage);
+    void StartPage(bool firstOfReportPage, const QSet<QString>& moved = {});
     void EndPage(bool last);
     void EmitPageBand(TfrxBand* band, double top);
-    void ReprintHeaders();
+    void EmitOverlay();
+    void ReprintHeaders(const QSet<QString>& moved = {});
+    void EndColumn();
+    int PageColumns() const;
+    double PageColumnLeft(int column) const;
+    // A break because the next band does not fit: the next page column, or
+    // a new page; the outermost kept block on this page goes along.
+    void BreakForSpace();
+    void Break(bool column, const QSet<QString>& moved = {});
+    bool PageLimitReached();
+
+    // Blocks kept on one page (KeepTogether, KeepHeader, KeepFooter,
+    // KeepChild): a break inside one moves what it printed so far to the
+    // new page or column, unless it already starts there.
+    int BeginKeep();
+    void EndKeep(int id);
+    bool TakeKeptBlock(KeptBlock& block);
+    void PutKeptBlock(KeptBlock& block);
 
     // Band output.
     void FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out);
-    void AddObject(TfrxView& view, BandOutput& out);
+    void AddObject(TfrxView& view, BandOutput& out, bool highlighted);
+    bool Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
     bool WantsNewPage(const TfrxBand& band) const;
 
     // Record loop.
@@ -120,7 +143,7 @@ private:
     void CompileMemos();
     void BindAggregate(const std::shared_ptr<const jx::script::Aggregate>& aggregate);
     jx::script::Value SystemVariable(int variable) const;
-    std::shared_ptr<const TextStyle> StyleOf(const TfrxCustomMemoView& memo);
+    std::shared_ptr<const TextStyle> StyleOf(const TfrxCustomMemoView& memo, bool highlighted);
 
     // The designed data set and Stretched of the data bands, put back when a
     // band's loop starts (BlankCells False again, the counter rewound),
@@ -142,6 +165,33 @@ private:
     TfrxBand* FContext = nullptr; // the band whose expressions are evaluated
     TfrxBand* FEmitting = nullptr;
     double FCurY = 0;
+
+    // The row of side-by-side columns a data band is filling.
+    struct ColumnRow {
+        TfrxDataBand* band = nullptr;
+        int column = 0;
+        double top = 0;
+        double height = 0;
+        int page = -1;
+    } FColumnRow;
+    // Page columns: the current one (from 1), its left offset, and where
+    // columns start on this page.
+    int FPageColumn = 1;
+    double FColumnLeft = 0;
+    double FColumnTop = 0;
+    bool FResetPageNumber = false;
+
+    struct KeepMark {
+        int id = 0;
+        int page = -1;
+        std::size_t objects = 0;
+        std::size_t bands = 0;
+        double y = 0;
+        double left = 0;
+        bool movable = false; // something else stands above it on its page
+    };
+    std::vector<KeepMark> FKeeps;
+    int FNextKeep = 0;
     double FPageFooterReserve = 0;
     double FColumnFooterReserve = 0;
     int FPageIndex = -1;
@@ -159,6 +209,8 @@ private:
     };
     QHash<TfrxDataBand*, Designed> FDesigned;
     QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FStyles;
+    QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FHighlightStyles;
+    QHash<const TfrxView*, QString> FLastTexts; // SuppressRepeated
 };
 
 } // namespace jx::engine

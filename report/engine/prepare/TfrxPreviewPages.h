@@ -30,6 +30,7 @@ struct TextStyle {
     double LineSpacing = 0; // mm between lines
     double CharSpacing = 0; // mm between characters
     int Rotation = 0;       // degrees, counter-clockwise
+    bool Underlines = false; // ruled lines under the text lines
 };
 
 struct PreparedObject {
@@ -62,6 +63,8 @@ struct PreparedBand {
     double Top = 0;    // mm on the paper
     double Height = 0; // mm
     bool Blank = false; // a blank row of a free-space fill
+    double Left = 0;   // mm on the paper (columns move it)
+    int Column = 1;    // the band's or the page's column it went to
 };
 
 struct PreparedPage {

@@ -30,8 +30,10 @@ void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxGroupHeader>();
     registry.registerClass<TfrxGroupFooter>();
     registry.registerClass<TfrxChild>();
+    registry.registerClass<TfrxOverlay>();
 
     registry.registerClass<TfrxMemoView>();
+    registry.registerClass<TfrxSysMemoView>();
     registry.registerClass<TfrxPictureView>();
     registry.registerClass<TfrxLineView>();
     registry.registerClass<TfrxShapeView>();

@@ -136,6 +136,16 @@ void buildSampleReport(TfrxReport& report) {
     band<TfrxReportSummary>(*page, "ReportSummary1", 97, 15);
     auto* footer = band<TfrxPageFooter>(*page, "PageFooter1", 112, 10);
     footer->PrintOnLastPage = false;
+    auto* overlay = band<TfrxOverlay>(*page, "Overlay1", 122, 20);
+    overlay->PrintOnTop = true;
+    auto* pageNumber = add<TfrxSysMemoView>(*overlay, "SysMemo1");
+    pageNumber->SetBounds(0, 0, 30, 5);
+    pageNumber->SetText(QStringLiteral("[Page#]"));
+    pageNumber->ShiftMode = frx::smWhenOverlapped;
+    pageNumber->Align = frx::baRight;
+    pageNumber->Underlines = true;
+    pageNumber->Highlight.Condition = QStringLiteral("<Page#> > 1");
+    pageNumber->Highlight.Color = QColor(Qt::yellow);
 
     auto* second = add<TfrxReportPage>(report, "Page2");
     second->SetPaperSize(11);

@@ -112,4 +112,17 @@ std::vector<Row> RowsOf(const QStringList& values) {
     return rows;
 }
 
+std::vector<const jx::engine::PreparedObject*> ReportBuilder::ObjectsOf(int page, const QString& view) {
+    std::vector<const jx::engine::PreparedObject*> result;
+    for (const auto& o : Pages().Page(page).Objects)
+        if (o.Name == view) result.push_back(&o);
+    return result;
+}
+
+std::vector<QRectF> ReportBuilder::RectsOf(int page, const QString& view) {
+    std::vector<QRectF> result;
+    for (const auto* o : ObjectsOf(page, view)) result.push_back(o->Rect);
+    return result;
+}
+
 } // namespace jx::test

@@ -64,6 +64,10 @@ public:
     QStringList AllTextsOf(const QString& memo);
     // Outputs of one band on a page.
     std::vector<jx::engine::PreparedBand> Outputs(int page, const QString& band);
+    // The prepared objects made from one view on a page, in output order.
+    std::vector<const jx::engine::PreparedObject*> ObjectsOf(int page, const QString& view);
+    // Their places on the paper (mm).
+    std::vector<QRectF> RectsOf(int page, const QString& view);
 
     TfrxReport Report{nullptr};
     TfrxReportPage* Page = nullptr;

@@ -1,0 +1,90 @@
+#include "report/engine/prepare/BandLayout.h"
+
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/prepare/TextLayout.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace jx::engine {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+bool overlapsAcross(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() - kEpsilon && b.left() < a.right() - kEpsilon;
+}
+
+void alignAcross(QRectF& r, frx::TfrxAlign align, double bandWidth) {
+    switch (align) {
+    case frx::baLeft: r.moveLeft(0); break;
+    case frx::baRight: r.moveLeft(bandWidth - r.width()); break;
+    case frx::baCenter: r.moveLeft((bandWidth - r.width()) / 2); break;
+    case frx::baWidth:
+    case frx::baClient: r = QRectF(0, r.top(), bandWidth, r.height()); break;
+    default: break;
+    }
+}
+
+void alignDown(QRectF& r, frx::TfrxAlign align, double bandHeight) {
+    if (align == frx::baBottom) r.moveTop(bandHeight - r.height());
+    else if (align == frx::baClient) r = QRectF(r.left(), 0, r.width(), bandHeight);
+}
+
+} // namespace
+
+double ArrangeBandObjects(BandOutput& out, double bandWidth, double bandHeight, bool stretched,
+                          const TextMeasurer& measurer) {
+    const std::size_t n = out.objects.size();
+    for (std::size_t i = 0; i < n; ++i) alignAcross(out.objects[i].Rect, out.sources[i]->Align, bandWidth);
+
+    double height = bandHeight;
+    if (stretched) {
+        // Designed places, after horizontal alignment; objects are taken top
+        // down, so every object above one has its final place first.
+        std::vector<QRectF> designed(n);
+        for (std::size_t i = 0; i < n; ++i) designed[i] = out.objects[i].Rect;
+        std::vector<std::size_t> order(n);
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return designed[a].top() < designed[b].top(); });
+
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = order[k];
+            PreparedObject& o = out.objects[i];
+            TfrxView* view = out.sources[i];
+            if (view->ShiftMode != frx::smDontShift && view->Align != frx::baBottom && view->Align != frx::baClient) {
+                double grow = 0;
+                double below = designed[i].top();
+                for (std::size_t m = 0; m < k; ++m) {
+                    const std::size_t j = order[m];
+                    if (designed[j].bottom() > designed[i].top() + kEpsilon || !overlapsAcross(designed[j], designed[i]))
+                        continue;
+                    const QRectF& now = out.objects[j].Rect;
+                    grow = std::max(grow, now.bottom() - designed[j].bottom());
+                    below = std::max(below, now.bottom());
+                }
+                o.Rect.moveTop(view->ShiftMode == frx::smAlways ? designed[i].top() + grow : below);
+            }
+            auto* stretcheable = qobject_cast<TfrxStretcheable*>(view);
+            if (o.Kind == PreparedKind::Text && o.Style && stretcheable &&
+                stretcheable->StretchMode == frx::smActualHeight)
+                o.Rect.setHeight(measurer.HeightOf(o.Text, *o.Style, o.Rect.width()));
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const frx::TfrxAlign align = out.sources[i]->Align;
+            if (align != frx::baBottom && align != frx::baClient)
+                height = std::max(height, out.objects[i].Rect.bottom());
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            auto* stretcheable = qobject_cast<TfrxStretcheable*>(out.sources[i]);
+            if (stretcheable && stretcheable->StretchMode == frx::smMaxHeight)
+                out.objects[i].Rect.setBottom(height);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) alignDown(out.objects[i].Rect, out.sources[i]->Align, height);
+    return height;
+}
+
+} // namespace jx::engine

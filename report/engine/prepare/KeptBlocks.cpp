@@ -1,0 +1,93 @@
+// Blocks kept on one page: a break inside one takes what it has printed on
+// this page along to the top of the next page or column.
+#include "report/engine/prepare/TfrxEngine.h"
+
+#include "report/engine/prepare/EngineLoop.h"
+
+#include <algorithm>
+
+namespace jx::engine {
+
+int TfrxEngine::BeginKeep() {
+    if (!FOut) return -1;
+    KeepMark mark;
+    mark.id = ++FNextKeep;
+    mark.page = FPageIndex;
+    mark.objects = FOut->Objects.size();
+    mark.bands = FOut->Bands.size();
+    mark.y = FCurY;
+    mark.left = FColumnLeft;
+    mark.movable = FPageHasData;
+    FKeeps.push_back(mark);
+    return mark.id;
+}
+
+void TfrxEngine::EndKeep(int id) {
+    if (id < 0) return;
+    std::erase_if(FKeeps, [id](const KeepMark& m) { return m.id == id; });
+}
+
+bool TfrxEngine::TakeKeptBlock(KeptBlock& block) {
+    // The outermost block that began on this page below other output and
+    // has printed something.
+    const KeepMark* outer = nullptr;
+    for (const KeepMark& m : FKeeps) {
+        if (!m.movable || m.page != FPageIndex || m.left != FColumnLeft || FOut->Bands.size() <= m.bands) continue;
+        if (!outer || m.bands < outer->bands) outer = &m;
+    }
+    if (!outer || FOut->Objects.size() < outer->objects) return false;
+
+    block.page = FPageIndex;
+    block.fromBands = outer->bands;
+    block.fromObjects = outer->objects;
+    block.top = outer->y;
+    block.left = outer->left;
+    block.height = FCurY - outer->y;
+    auto& bands = FOut->Bands;
+    auto& objects = FOut->Objects;
+    block.bands.assign(std::make_move_iterator(bands.begin() + qsizetype(block.fromBands)),
+                       std::make_move_iterator(bands.end()));
+    bands.erase(bands.begin() + qsizetype(block.fromBands), bands.end());
+    block.objects.assign(std::make_move_iterator(objects.begin() + qsizetype(block.fromObjects)),
+                         std::make_move_iterator(objects.end()));
+    objects.erase(objects.begin() + qsizetype(block.fromObjects), objects.end());
+    for (const PreparedBand& b : block.bands) block.names.insert(b.Name);
+    block.columnRow = FColumnRow.band && FColumnRow.page == FPageIndex && FColumnRow.top >= block.top - 1e-9;
+    FCurY = block.top;
+    return true;
+}
+
+void TfrxEngine::PutKeptBlock(KeptBlock& block) {
+    const double dy = FCurY - block.top;
+    const double dx = FColumnLeft - block.left;
+    const std::size_t bandBase = FOut->Bands.size();
+    const std::size_t objectBase = FOut->Objects.size();
+    for (PreparedBand& b : block.bands) {
+        b.Top += dy;
+        b.Left += dx;
+        FOut->Bands.push_back(std::move(b));
+    }
+    for (PreparedObject& o : block.objects) {
+        o.Rect.translate(dx, dy);
+        FOut->Objects.push_back(std::move(o));
+    }
+    // Blocks inside the moved one move with it; those that began where it
+    // began now start at the top and never move again.
+    for (KeepMark& m : FKeeps) {
+        if (m.page != block.page || m.left != block.left || m.bands < block.fromBands) continue;
+        if (m.bands == block.fromBands) m.movable = false;
+        m.page = FPageIndex;
+        m.bands = bandBase + (m.bands - block.fromBands);
+        m.objects = objectBase + (m.objects - block.fromObjects);
+        m.y += dy;
+        m.left = FColumnLeft;
+    }
+    if (block.columnRow) {
+        FColumnRow.page = FPageIndex;
+        FColumnRow.top += dy;
+    }
+    FCurY += block.height;
+    FPageHasData = true;
+}
+
+} // namespace jx::engine
