@@ -182,9 +182,16 @@ void TfrxEngine::StartPage(bool firstOfReportPage, const QSet<QString>& moved) {
     FPageHasData = false;
 
     FInPageBands = true;
-    if (firstOfReportPage && b.Title && FPage->TitleBeforeHeader) ShowBand(b.Title);
+    // The title is the page's first content: what follows it may break
+    // away from it.
+    const auto showTitle = [&] {
+        const std::size_t before = FOut->Bands.size();
+        ShowBand(b.Title);
+        if (FOut->Bands.size() > before) FPageHasData = true;
+    };
+    if (firstOfReportPage && b.Title && FPage->TitleBeforeHeader) showTitle();
     if (b.PageHeader && (b.PageHeader->PrintOnFirstPage || !firstOfReportPage)) ShowBand(b.PageHeader);
-    if (firstOfReportPage && b.Title && !FPage->TitleBeforeHeader) ShowBand(b.Title);
+    if (firstOfReportPage && b.Title && !FPage->TitleBeforeHeader) showTitle();
     FColumnTop = FCurY;
     ShowBand(b.ColumnHeader);
     if (!firstOfReportPage) ReprintHeaders(moved);
