@@ -1,6 +1,7 @@
 #include "report/engine/output/ReportPrinter.h"
 
 #include "platform/core/Exception.h"
+#include "platform/log/Logger.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/output/PageLayoutOf.h"
 #include "report/engine/output/PageRenderer.h"
@@ -17,13 +18,17 @@ namespace jx::engine {
 
 QString ResolvePrinterName(const QString& printer) {
     const QString name = printer.trimmed();
-    if (name.isEmpty() || name == TfrxPrintOptions::defaultPrinterName()) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) throw jx::Exception(QStringLiteral("没有默认打印机"));
-        return info.printerName();
-    }
-    if (QPrinterInfo::printerInfo(name).isNull()) throw jx::Exception(QStringLiteral("找不到打印机 %1").arg(name));
-    return name;
+    const bool known = !name.isEmpty() && name != TfrxPrintOptions::defaultPrinterName() &&
+                       !QPrinterInfo::printerInfo(name).isNull();
+    if (known) return name;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw jx::Exception(QStringLiteral("没有默认打印机"));
+    // Templates name the printers of the machine that made them; elsewhere
+    // the job still prints, on the default printer.
+    if (!name.isEmpty() && name != TfrxPrintOptions::defaultPrinterName())
+        jx::log::PostLog(jx::log::Level::Warning,
+                         QStringLiteral("找不到打印机 %1，改用默认打印机 %2").arg(name, info.printerName()));
+    return info.printerName();
 }
 
 QList<int> ParsePageNumbers(const QString& text, int pageCount) {
@@ -76,12 +81,14 @@ bool PrintPreparedReport(TfrxReport& report, const TfrxPreviewPages& pages, cons
     printer.setPrinterName(ResolvePrinterName(options.Printer));
     printer.setDocName(PrintJobTitle(report));
     printer.setFullPage(true);
-    printer.setCopyCount(qMax(1, options.Copies));
-    printer.setCollateCopies(options.Collate);
     printer.setPageLayout(PageLayoutOf(pages.Page(0)));
 
     QList<int> numbers = ParsePageNumbers(options.PageNumbers, pages.Count());
+    int copies = qMax(1, options.Copies);
+    bool collate = options.Collate;
     if (options.ShowDialog) {
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
         QPrintDialog dialog(&printer, dialogParent);
         dialog.setMinMax(1, pages.Count());
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -90,8 +97,17 @@ bool PrintPreparedReport(TfrxReport& report, const TfrxPreviewPages& pages, cons
             numbers.clear();
             for (int p = qMax(1, printer.fromPage()); p <= qMin(pages.Count(), printer.toPage()); ++p) numbers << p;
         }
+        copies = qMax(1, printer.copyCount());
+        collate = printer.collateCopies();
     }
     if (numbers.isEmpty()) return false;
+    // Copies are laid out here, in the order asked: queues that leave copies
+    // to the device (the PDF queue among them) would otherwise print one.
+    printer.setCopyCount(1);
+    QList<int> sequence;
+    for (int copy = 0; collate && copy < copies; ++copy) sequence += numbers;
+    for (int number : numbers)
+        for (int copy = 0; !collate && copy < copies; ++copy) sequence << number;
 
     // A queue that turns the pages into PostScript (as the PDF queue does)
     // keeps their text as text with this renderer, so printed PDFs stay
@@ -106,7 +122,7 @@ bool PrintPreparedReport(TfrxReport& report, const TfrxPreviewPages& pages, cons
         throw jx::Exception(QStringLiteral("无法在打印机 %1 上打印").arg(printer.printerName()));
     const double k = printer.resolution() / 25.4;
     bool first = true;
-    for (int number : numbers) {
+    for (int number : sequence) {
         const PreparedPage& page = pages.Page(number - 1);
         if (!first) {
             printer.setPageLayout(PageLayoutOf(page));

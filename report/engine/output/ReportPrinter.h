@@ -12,8 +12,9 @@ class TfrxReport;
 namespace jx::engine {
 
 // The printer that a PrintOptions printer name stands for: the system's
-// default printer for "预设" or an empty name. Throws when there is no such
-// printer.
+// default printer for "预设", an empty name and a name the system does not
+// know (that one with a Warning log line). Throws when there is no default
+// printer to fall back on.
 QString ResolvePrinterName(const QString& printer);
 
 // Page numbers from 1 of a page list such as "1,3-5" (spaces ignored;

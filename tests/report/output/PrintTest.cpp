@@ -3,10 +3,15 @@
 #include "tests/support/PrintedOutput.h"
 #include "tests/report/prepare/PrepareFixture.h"
 
+#include "platform/log/Logger.h"
 #include "report/engine/output/ReportPrinter.h"
+#include "tests/support/LogFileEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 using jx::test::ReportBuilder;
 
@@ -83,18 +88,60 @@ TEST(Print, PageNumbersChooseThePagesAndTheQueueCanBeNamed) {
     QFile::remove(pdf);
 }
 
-TEST(Print, AnUnknownPrinterFailsBeforeTheEvent) {
-    Printable p;
+namespace {
+
+struct CopiesCase {
+    const char* name;
+    bool collate;
+    QStringList pageOrder; // the page numbers printed, page by page
+};
+
+class PrintOptionsCopies : public ::testing::TestWithParam<CopiesCase> {};
+
+} // namespace
+
+TEST_P(PrintOptionsCopies, AnUnknownPrinterMeansTheDefaultAndCopiesComeCollatedAsAsked) {
+    REQUIRE_PRINTER();
+    const CopiesCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("print.log"));
+    jx::log::Logger::instance().flush();
+    jx::log::Logger::instance().addFileWriter({logPath, true, false, 0});
+
+    Printable p(30);
     ASSERT_TRUE(p.b.Prepare());
-    p.b.Report.PrintOptions.Printer = QStringLiteral("没有这台打印机");
-    try {
-        p.b.Report.Print();
-        ADD_FAILURE() << "no failure";
-    } catch (const jx::Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("找不到打印机 没有这台打印机"));
+    ASSERT_EQ(p.b.PageCount(), 2);
+    p.b.Report.PrintOptions.Printer = QStringLiteral("另一台机器的打印机");
+    p.b.Report.PrintOptions.Copies = 2;
+    p.b.Report.PrintOptions.Collate = c.collate;
+    p.b.Report.Print();
+    EXPECT_EQ(p.printEvents, 1);
+
+    const QString pdf = jx::test::WaitForPrintedPdf(p.title, p.started);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF for " << p.title.toStdString();
+    ASSERT_EQ(jx::test::PdfPageCount(pdf), 4);
+    QStringList order;
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = jx::test::RunTool(QStringLiteral("pdftotext"),
+                                                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                 QString::number(page), pdf, QStringLiteral("-")});
+        order << (text.contains(QStringLiteral("页码2")) ? QStringLiteral("2") : QStringLiteral("1"));
     }
-    EXPECT_EQ(p.printEvents, 0);
+    EXPECT_EQ(order, c.pageOrder);
+    QFile::remove(pdf);
+
+    jx::log::Logger::instance().flush();
+    const auto entries = jx::test::ReadLogEntries(logPath);
+    const QString warning = QStringLiteral("找不到打印机 另一台机器的打印机，改用默认打印机 %1")
+                                .arg(jx::engine::ResolvePrinterName(QString()));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), jx::test::LogEntry{QStringLiteral("Warning"), warning}),
+              entries.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Print, PrintOptionsCopies,
+                         ::testing::Values(CopiesCase{"Collated", true, {"1", "2", "1", "2"}},
+                                           CopiesCase{"Uncollated", false, {"1", "1", "2", "2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Print, PageListsAndJobTitles) {
     using jx::engine::ParsePageNumbers;
