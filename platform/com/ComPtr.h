@@ -2,6 +2,7 @@
 // Owns one interface reference: releases it when it goes.
 #include "platform/com/Unknown.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace jx::com {
@@ -17,6 +18,9 @@ public:
     }
     ComPtr(const ComPtr& other) : ComPtr(other.p_) {}
     ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    // From a pointer to a class that implements T.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    ComPtr(ComPtr<U>&& other) noexcept : p_(other.detach()) {}
     ComPtr& operator=(const ComPtr& other) {
         ComPtr(other).swap(*this);
         return *this;
