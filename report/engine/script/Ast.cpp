@@ -16,6 +16,11 @@ void Node::rethrowHere() const {
     }
 }
 
+void Node::failBudget(const Runtime& rt) const {
+    fail(QStringLiteral("Script stopped: more than %1 loop rounds and routine calls in one run (endless loop?)")
+             .arg(rt.stepBudget));
+}
+
 void ExprNode::assign(Frame&, const Value&) const { fail(QStringLiteral("Left side cannot be assigned to")); }
 
 } // namespace jx::script

@@ -20,6 +20,11 @@ struct Runtime {
     quint64 generation = 1;          // bumped when the host's fields, variables or objects move
     int depth = 0;                   // nesting of script routine calls
     const char* stackBase = nullptr; // stack position where the outermost run began
+    // Loop rounds and routine calls of the outermost run so far, and how many
+    // it may take (0: no limit), so that an endless loop ends in an error.
+    quint64 steps = 0;
+    quint64 stepBudget = kDefaultStepBudget;
+    static constexpr quint64 kDefaultStepBudget = 100'000'000;
 
     // Recursion stops well before the thread's stack does.
     bool stackExhausted() const {
@@ -35,7 +40,9 @@ struct Runtime {
 class RunScope {
 public:
     explicit RunScope(Runtime& rt) : rt_(rt), outermost_(!rt.stackBase) {
-        if (outermost_) rt_.stackBase = reinterpret_cast<const char*>(&marker_);
+        if (!outermost_) return;
+        rt_.stackBase = reinterpret_cast<const char*>(&marker_);
+        rt_.steps = 0;
     }
     ~RunScope() {
         if (outermost_) rt_.stackBase = nullptr;
@@ -66,9 +73,16 @@ struct Node {
     [[noreturn]] void fail(const QString& detail) const;
     // Inside a catch: passes a ScriptError on, gives any other failure this node's place.
     [[noreturn]] void rethrowHere() const;
+    // One loop round or routine call; fails here once the run's budget is spent.
+    void step(Runtime& rt) const {
+        if (++rt.steps > rt.stepBudget && rt.stepBudget != 0) failBudget(rt);
+    }
 
     const Source* source;
     int pos;
+
+private:
+    [[noreturn]] void failBudget(const Runtime& rt) const;
 };
 
 class ExprNode : public Node {

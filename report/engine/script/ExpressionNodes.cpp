@@ -245,6 +245,7 @@ Value ScriptCallNode::eval(Frame& f) const {
     std::vector<Value> args;
     args.reserve(args_.size());
     for (const ExprPtr& a : args_) args.push_back(a->eval(f));
+    step(*f.rt);
     DepthGuard guard(*this, *f.rt);
     Value result;
     try {

@@ -18,6 +18,9 @@
 //   IIF evaluates only the branch it returns.
 // - Aggregates (SUM, COUNT, AVG, MIN, MAX) belong to report expressions, not
 //   to the script.
+// - One run (the main block, a routine called from outside, an expression)
+//   may take stepBudget() loop rounds and routine calls; the next one fails
+//   where it happens, so an endless loop cannot hold the program.
 // - Failures are ScriptError (a jx::Exception) with the place: line:column in
 //   the script, the character position in an expression.
 #include "report/engine/script/Expression.h"
@@ -41,6 +44,11 @@ public:
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
     void setHost(ScriptHost* host);
+
+    static constexpr quint64 kDefaultStepBudget = Runtime::kDefaultStepBudget;
+    // Loop rounds and routine calls one run may take; 0 takes the limit away.
+    quint64 stepBudget() const { return runtime_.stepBudget; }
+    void setStepBudget(quint64 steps) { runtime_.stepBudget = steps; }
     ScriptHost* host() const { return runtime_.host; }
 
     // A function for scripts, answered by ScriptHost::callUserFunction; a later

@@ -42,6 +42,7 @@ Flow IfNode::exec(Frame& f) const {
 
 Flow WhileNode::exec(Frame& f) const {
     while (condition(*this, condition_, f)) {
+        step(*f.rt);
         const Flow flow = body_ ? body_->exec(f) : Flow::Normal;
         if (flow == Flow::Break) break;
         if (flow == Flow::Exit) return flow;
@@ -51,6 +52,7 @@ Flow WhileNode::exec(Frame& f) const {
 
 Flow RepeatNode::exec(Frame& f) const {
     for (;;) {
+        step(*f.rt);
         for (const StmtPtr& s : body_) {
             const Flow flow = s->exec(f);
             if (flow == Flow::Break) return Flow::Normal;
@@ -73,6 +75,7 @@ Flow ForNode::exec(Frame& f) const {
     }
     if (down_ ? from < to : from > to) return Flow::Normal;
     for (qint64 i = from;; down_ ? --i : ++i) {
+        step(*f.rt);
         variable_->assign(f, i);
         const Flow flow = body_ ? body_->exec(f) : Flow::Normal;
         if (flow == Flow::Break) break;
