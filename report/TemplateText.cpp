@@ -249,15 +249,15 @@ QByteArray encode(const QByteArray& templateBytes) {
     return base64Lines(gzipMember(templateBytes));
 }
 
-QByteArray decode(const QByteArray& text) {
+QByteArray decode(const QByteArray& text, std::uint64_t maxUnpackedBytes) {
     const QByteArray packed = base64Bytes(text);
     const auto* p = reinterpret_cast<const Byte*>(packed.constData());
     const auto n = static_cast<std::size_t>(packed.size());
     const std::size_t start = parseHeader(p, n);
     if (n - start < kTrailerSize) failData();
 
-    // Deflate data of this size cannot expand any further.
-    const std::uint64_t limit = std::uint64_t(n - start) * kMaxInflateRatio;
+    // Deflate data of this size cannot expand any further, and nothing beyond the cap is kept.
+    const std::uint64_t limit = std::min(std::uint64_t(n - start) * kMaxInflateRatio, maxUnpackedBytes);
     // The stored length at the end sizes the output so one inflate call does it all;
     // it is only a hint here, the trailer is checked where the deflate data ends.
     const std::uint32_t hint = getLe32(p + n - 4);
@@ -291,6 +291,8 @@ QByteArray decode(const QByteArray& text) {
         if (rc == Z_STREAM_END) break;
         if (rc != Z_OK) failData(); // damaged or cut short
     }
+    // The buffer holds one byte past the cap: a stream ending on it is too large.
+    if (z.s.total_out > limit) failData();
 
     // The trailer follows the deflate data; bytes after the member are ignored.
     const std::size_t end = start + z.s.total_in;
