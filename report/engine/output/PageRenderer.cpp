@@ -2,6 +2,7 @@
 
 #include "report/engine/prepare/TextLayout.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -60,9 +61,39 @@ void drawFrame(QPainter& painter, const PreparedObject& o, const QRectF& r, doub
     if (f.Typ.testFlag(frx::ftRight)) drawFrameLine(painter, f, k, r.topRight(), r.bottomRight(), {-1, 0});
 }
 
+// A justified line: the room left over goes into the gaps between words,
+// or between characters in a line without blanks (Chinese text).
+void drawJustified(QPainter& painter, const LaidOutLine& line, const QFont& font, QPointF at, qreal width) {
+    const QFontMetricsF metrics(font, painter.device());
+    const bool words = line.text.contains(u' ');
+    QStringList pieces;
+    if (words) {
+        pieces = line.text.split(u' ', Qt::SkipEmptyParts);
+    } else {
+        for (qsizetype i = 0; i < line.text.size(); ++i) {
+            const qsizetype n = line.text[i].isHighSurrogate() && i + 1 < line.text.size() ? 2 : 1;
+            pieces << line.text.mid(i, n);
+            i += n - 1;
+        }
+    }
+    if (pieces.size() < 2) {
+        painter.drawText(at, line.text);
+        return;
+    }
+    qreal used = 0;
+    for (const QString& piece : pieces) used += metrics.horizontalAdvance(piece);
+    const qreal gap = (width - used) / qreal(pieces.size() - 1);
+    qreal x = at.x();
+    for (const QString& piece : pieces) {
+        painter.drawText(QPointF(x, at.y()), piece);
+        x += metrics.horizontalAdvance(piece) + gap;
+    }
+}
+
 void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
-    if (o.Text.isEmpty() || !o.Style) return;
+    if (!o.Style) return;
     const TextStyle& s = *o.Style;
+    if (o.Text.isEmpty() && !s.Underlines) return;
     painter.save();
     if (s.Clipped) painter.setClipRect(r, Qt::IntersectClip);
     // Turned text is laid out in the turned rectangle.
@@ -82,13 +113,28 @@ void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, doubl
     qreal y = inner.top();
     if (s.VAlign == frx::vaBottom) y = inner.bottom() - textHeight;
     else if (s.VAlign == frx::vaCenter) y = inner.top() + (inner.height() - textHeight) / 2;
+    if (s.Underlines && laid.lineHeight > 0) {
+        // Ruled like writing paper: a line under each text line, on down to
+        // the memo's bottom.
+        TfrxFrame rule = o.Frame;
+        rule.Style = frx::fsSolid;
+        QPen pen = penOf(rule, k);
+        pen.setWidthF(qMax(pen.widthF(), 0.1 * k));
+        pen.setStyle(Qt::SolidLine);
+        painter.setPen(pen);
+        for (qreal line = y + laid.lineHeight; line <= box.bottom() + 1e-6; line += laid.lineHeight)
+            painter.drawLine(QPointF(box.left(), line), QPointF(box.right(), line));
+    }
     painter.setFont(font);
     painter.setPen(s.Font.Color.isValid() ? s.Font.Color : QColor(Qt::black));
     for (const LaidOutLine& line : laid.lines) {
         qreal x = inner.left();
         if (s.HAlign == frx::haRight) x = inner.right() - line.width;
         else if (s.HAlign == frx::haCenter) x = inner.left() + (inner.width() - line.width) / 2;
-        painter.drawText(QPointF(x, y + laid.ascent), line.text);
+        if (s.HAlign == frx::haBlock && !line.paragraphEnd)
+            drawJustified(painter, line, font, QPointF(x, y + laid.ascent), inner.width());
+        else
+            painter.drawText(QPointF(x, y + laid.ascent), line.text);
         y += laid.lineHeight;
     }
     painter.restore();

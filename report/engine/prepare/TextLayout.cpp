@@ -56,9 +56,10 @@ LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevic
             line.setLineWidth(qMax<qreal>(width, 1));
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
-            result.lines.push_back({part, line.naturalTextWidth()});
+            result.lines.push_back({part, line.naturalTextWidth(), false});
         }
         layout.endLayout();
+        if (!result.lines.empty()) result.lines.back().paragraphEnd = true;
     }
     return result;
 }

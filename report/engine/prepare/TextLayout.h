@@ -21,7 +21,8 @@ QFont OutputFont(const TfrxFont& font);
 
 struct LaidOutLine {
     QString text;
-    qreal width = 0; // device units
+    qreal width = 0;         // device units
+    bool paragraphEnd = true; // false for a line that word wrap broke
 };
 
 struct LaidOutText {
