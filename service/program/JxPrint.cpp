@@ -3,11 +3,13 @@
 // window, without one the tray service window.
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/log/Logger.h"
 #include "service/browser/StandardErrorBox.h"
 #include "service/browser/TMainForm1.h"
 #include "service/browser/WebEngineEnvironment.h"
 #include "service/program/HeadlessMessageBoxes.h"
 #include "service/program/ModalWindow.h"
+#include "service/program/TerminationSignals.h"
 #include "service/setup/ProgramLocation.h"
 #include "service/startup/ProgramEntry.h"
 #include "service/tray/TfrmMain.h"
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
     std::optional<jx::desktop::PresenterGuard> headless;
     if (RunsWithoutDisplay()) headless.emplace(std::make_shared<HeadlessMessageBoxes>());
 
+    // exit() leaves every loop, also that of an open box or preview, and,
+    // unlike quit(), asks no window whether it may close.
+    const TerminationSignals terminationSignals([] { QCoreApplication::exit(0); });
+
     std::unique_ptr<QWidget> mainWindow;
     EntryHooks hooks;
     hooks.createBrowserShellWindow = [&] {
@@ -69,5 +75,6 @@ int main(int argc, char** argv) {
 
     const int code = RunProgramEntry(hooks);
     mainWindow.reset();
+    jx::log::Logger::instance().flush();
     return code;
 }

@@ -20,7 +20,9 @@
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <signal.h>
 
 namespace jx::test {
 namespace {
@@ -199,6 +201,56 @@ TEST_F(JxPrintProcess, BrowserShellWindowServesWhenAnAddressIsConfigured) {
     EXPECT_TRUE(serviceLog().contains(QStringLiteral("[Alert] 收到请求rptid:1；command:HEARTBEAT")))
         << serviceLog().toStdString();
 }
+
+struct StopCase {
+    const char* name;
+    int signal;
+    bool browserShell;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class JxPrintStops : public JxPrintProcess, public ::testing::WithParamInterface<StopCase> {};
+
+// A stop signal ends the program as its own exit does: exit code 0, the
+// browser shell's server reports its shut-down, every log line is written.
+TEST_P(JxPrintStops, OnATerminationSignalCleanly) {
+    const StopCase& c = GetParam();
+    QTcpServer web;  // the web application: never answers, the page stays blank
+    ASSERT_TRUE(web.listen(QHostAddress::LocalHost, 0));
+    if (c.browserShell)
+        writeIni("[服务器]\n地址=http://127.0.0.1:" + QByteArray::number(web.serverPort()) + "/nerova/\n" + portSection());
+    else
+        writeIni(portSection());
+    QProcess& service = start();
+    auto page = connectPage(service, 120000);
+    ASSERT_TRUE(page) << errorLines(service).join('\n').toStdString();
+    page->send(QStringLiteral(R"({"rptid":"stop-1","command":"heartbeat"})"));
+    ASSERT_TRUE(page->waitForReplies(1, 30000));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(service.processId()), c.signal), 0);
+    ASSERT_TRUE(service.waitForFinished(60000));
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit) << errorLines(service).join('\n').toStdString();
+    EXPECT_EQ(service.exitCode(), 0);
+
+    // Written before the process ended: no waiting for the files here.
+    const QString log = serviceLog();
+    const QString request = c.browserShell ? QStringLiteral("[Alert] 收到请求rptid:stop-1；command:heartbeat")
+                                           : QStringLiteral("[Hint] 心跳");
+    EXPECT_TRUE(log.contains(request)) << log.toStdString();
+    if (c.browserShell) {
+        EXPECT_TRUE(log.contains(QStringLiteral("[Error] websocket shutdown."))) << log.toStdString();
+    }
+    // The port is free again.
+    QTcpServer again;
+    EXPECT_TRUE(again.listen(QHostAddress::LocalHost, port_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, JxPrintStops,
+                         ::testing::Values(StopCase{"TrayServiceOnSigterm", SIGTERM, false},
+                                           StopCase{"TrayServiceOnSigint", SIGINT, false},
+                                           StopCase{"BrowserShellOnSigterm", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace jx::test
