@@ -87,4 +87,56 @@ double ArrangeBandObjects(BandOutput& out, double bandWidth, double bandHeight, 
     return height;
 }
 
+BandOutput SplitBandOutput(BandOutput& out, double at, const TextMeasurer& measurer) {
+    BandOutput rest;
+    std::vector<PreparedObject> kept;
+    double restHeight = out.height - at;
+    // A split memo may need more room below the line than it had: what lay
+    // under it moves down by as much.
+    struct Growth {
+        QRectF below; // the memo's part below the line, as designed
+        double by = 0;
+    };
+    std::vector<Growth> growths;
+    for (PreparedObject& o : out.objects) {
+        const QRectF r = o.Rect;
+        if (r.bottom() <= at + kEpsilon) {
+            kept.push_back(std::move(o));
+            continue;
+        }
+        if (r.top() >= at - kEpsilon) {
+            o.Rect.translate(0, -at);
+        } else if (o.Kind == PreparedKind::Text && o.Style && o.Style->Rotation % 360 == 0) {
+            auto [first, more] = measurer.SplitText(o.Text, *o.Style, r.width(), at - r.top());
+            if (!first.isEmpty()) {
+                PreparedObject top = o;
+                top.Text = first;
+                top.Rect.setBottom(at);
+                kept.push_back(std::move(top));
+                o.Text = more;
+                const double needed = more.isEmpty() ? 0 : measurer.HeightOf(more, *o.Style, r.width());
+                o.Rect = QRectF(r.left(), 0, r.width(), std::max(r.bottom() - at, needed));
+                if (needed > r.bottom() - at) growths.push_back({QRectF(r.left(), 0, r.width(), r.bottom() - at), needed - (r.bottom() - at)});
+            } else {
+                o.Rect.moveTop(0);
+            }
+        } else {
+            o.Rect.moveTop(0);
+        }
+        restHeight = std::max(restHeight, o.Rect.bottom());
+        rest.objects.push_back(std::move(o));
+    }
+    for (PreparedObject& o : rest.objects) {
+        double by = 0;
+        for (const Growth& g : growths)
+            if (o.Rect.top() >= g.below.bottom() - kEpsilon && overlapsAcross(o.Rect, g.below)) by = std::max(by, g.by);
+        o.Rect.translate(0, by);
+        restHeight = std::max(restHeight, o.Rect.bottom());
+    }
+    out.objects = std::move(kept);
+    out.height = at;
+    rest.height = restHeight;
+    return rest;
+}
+
 } // namespace jx::engine

@@ -14,4 +14,10 @@ class TextMeasurer;
 double ArrangeBandObjects(BandOutput& out, double bandWidth, double bandHeight, bool stretched,
                           const TextMeasurer& measurer);
 
+// Splits a band output at `at` mm from its top (AllowSplit): what lies above
+// stays in `out`, which becomes `at` high; the rest is answered, moved up by
+// `at`. Memos across the line split between their text lines; other
+// objects across it go to the rest whole.
+BandOutput SplitBandOutput(BandOutput& out, double at, const TextMeasurer& measurer);
+
 } // namespace jx::engine

@@ -145,6 +145,49 @@ bool TfrxEngine::WantsNewPage(const TfrxBand& band) const {
     return true;
 }
 
+void TfrxEngine::PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double left, int column) {
+    FOut->Bands.push_back(
+        {band.Name(), QLatin1String(band.metaObject()->className()), FCurY, out.height, Blank, left, column});
+    if (!FStoreObjects) return;
+    // Pages of a report hold about as many objects as the page before.
+    if (FOut->Objects.empty() && FPageIndex > 0)
+        FOut->Objects.reserve(FPages->Page(FPageIndex - 1).Objects.size() + out.objects.size());
+    for (PreparedObject& o : out.objects) {
+        o.Rect.translate(left, FCurY);
+        FOut->Objects.push_back(std::move(o));
+    }
+    out.objects.clear();
+}
+
+void TfrxEngine::SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out) {
+    // Each piece fills the room left; a page without room for a line's
+    // worth first breaks. What cannot get smaller (an object taller than a
+    // page) ends up whole on a page of its own.
+    constexpr double kLeast = 2;
+    while (!Terminated && out.height > FreeSpace() + 1e-9) {
+        const double room = FreeSpace();
+        if (room < kLeast) {
+            if (!FPageHasData) return;
+            BreakForSpace();
+            continue;
+        }
+        const double whole = out.height;
+        BandOutput rest = SplitBandOutput(out, room, FMeasurer);
+        if (out.objects.empty() && rest.height >= whole - 1e-9 && !FPageHasData) {
+            // Nothing fitted into a whole page: keep the band in one piece.
+            out.objects.insert(out.objects.end(), std::make_move_iterator(rest.objects.begin()),
+                               std::make_move_iterator(rest.objects.end()));
+            out.height += rest.height;
+            return;
+        }
+        PlaceBand(band, out, Blank, FPage->LeftMargin + FColumnLeft + band.Left(), FPageColumn);
+        FCurY += out.height;
+        FPageHasData = true;
+        BreakForSpace();
+        out = std::move(rest);
+    }
+}
+
 bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     if (Terminated || !FOut) return false;
     FireEvent(band.OnBeforePrint, &band);
@@ -164,6 +207,8 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     auto* data = qobject_cast<TfrxDataBand*>(&band);
     const int columns = data && !FInPageBands ? data->Columns : 0;
     bool sideBySide = false;
+    bool split = false;
+    const std::vector<TfrxView*> printed = out.sources;
     const int pageBefore = FPageIndex;
     const int columnBefore = FPageColumn;
     if (!FInPageBands) {
@@ -181,9 +226,13 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
             sideBySide = false;
         }
         if (sideBySide) FCurY = FColumnRow.top;
-        // A band that does not fit goes to the next column or page; one
-        // taller than a whole page goes on a page of its own.
-        if (FPageHasData && out.height > FreeSpace() + 1e-9) {
+        // A band that may split prints what fits and goes on after the
+        // break; others that do not fit go to the next column or page, and
+        // one taller than a whole page goes on a page of its own.
+        if (band.AllowSplit && columns <= 1 && out.height > FreeSpace() + 1e-9) {
+            split = true;
+            SplitAcrossBreaks(band, Blank, out);
+        } else if (FPageHasData && out.height > FreeSpace() + 1e-9) {
             if (sideBySide) FCurY = FColumnRow.top + FColumnRow.height;
             sideBySide = false;
             FColumnRow.band = nullptr;
@@ -191,7 +240,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
         }
         FEmitting = previous;
         if (Terminated) return false;
-        if (FPageIndex != pageBefore || FPageColumn != columnBefore)
+        if (!split && (FPageIndex != pageBefore || FPageColumn != columnBefore))
             for (const BandOutput::Repeat& r : out.repeats) out.objects[r.object].Text = r.text;
     }
     for (const BandOutput::Repeat& r : out.repeats) FLastTexts.insert(r.memo, r.text);
@@ -208,17 +257,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     } else if (!FInPageBands) {
         column = FPageColumn;
     }
-    FOut->Bands.push_back(
-        {band.Name(), QLatin1String(band.metaObject()->className()), FCurY, out.height, Blank, left, column});
-    if (FStoreObjects) {
-        // Pages of a report hold about as many objects as the page before.
-        if (FOut->Objects.empty() && FPageIndex > 0)
-            FOut->Objects.reserve(FPages->Page(FPageIndex - 1).Objects.size() + out.objects.size());
-        for (PreparedObject& o : out.objects) {
-            o.Rect.translate(left, FCurY);
-            FOut->Objects.push_back(std::move(o));
-        }
-    }
+    PlaceBand(band, out, Blank, left, column);
     if (columns > 1) {
         const double height = sideBySide ? std::max(FColumnRow.height, out.height) : out.height;
         const double top = sideBySide ? FColumnRow.top : FCurY;
@@ -229,7 +268,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     }
     if (!FInPageBands) FPageHasData = true;
 
-    for (TfrxView* view : out.sources) FireEvent(view->OnAfterPrint, view);
+    for (TfrxView* view : printed) FireEvent(view->OnAfterPrint, view);
     FireEvent(band.OnAfterPrint, &band);
     return true;
 }

@@ -1,9 +1,12 @@
 #include "report/engine/prepare/TextLayout.h"
 
 #include <QFontMetricsF>
+#include <QStringList>
 #include <QPaintDevice>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace jx::engine {
 
@@ -90,6 +93,20 @@ double TextMeasurer::WidthOf(const QString& text, const TextStyle& style) const 
     qreal widest = 0;
     for (const LaidOutLine& line : laid.lines) widest = qMax(widest, line.width);
     return widest / kUnitsPerMm + 2 * style.GapX;
+}
+
+std::pair<QString, QString> TextMeasurer::SplitText(const QString& text, const TextStyle& style, double widthMm,
+                                                    double heightMm) const {
+    const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
+    const double inner = (widthMm - 2 * style.GapX) * kUnitsPerMm;
+    const LaidOutText laid =
+        LayoutText(text, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
+    const double lineMm = laid.lineHeight / kUnitsPerMm;
+    const int total = int(laid.lines.size());
+    const int fit = lineMm > 0 ? std::clamp(int((heightMm - 2 * style.GapY) / lineMm + 1e-9), 0, total) : total;
+    QStringList first, rest;
+    for (int i = 0; i < total; ++i) (i < fit ? first : rest) << laid.lines[std::size_t(i)].text;
+    return {first.join(QLatin1Char('\n')), rest.join(QLatin1Char('\n'))};
 }
 
 } // namespace jx::engine

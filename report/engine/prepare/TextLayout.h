@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -48,6 +49,11 @@ public:
     double HeightOf(const QString& text, const TextStyle& style, double widthMm) const;
     // Width of the widest line of the text (gaps included), in mm.
     double WidthOf(const QString& text, const TextStyle& style) const;
+    // Splits the text laid out at that width after the last whole line that
+    // fits into the height (gaps included): the lines that fit and the
+    // rest, each with its lines joined by line ends.
+    std::pair<QString, QString> SplitText(const QString& text, const TextStyle& style, double widthMm,
+                                          double heightMm) const;
 
 private:
     static constexpr double kUnitsPerMm = 10;

@@ -122,6 +122,12 @@ private:
     // Band output.
     void FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out);
     void AddObject(TfrxView& view, BandOutput& out, bool highlighted);
+    // Puts a band output at the current position (objects moved onto the
+    // paper); the position does not advance.
+    void PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double left, int column);
+    // AllowSplit: prints the pieces of a band that does not fit, breaking
+    // between them; `out` is left with the last piece.
+    void SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out);
     bool Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
     bool WantsNewPage(const TfrxBand& band) const;
 

@@ -332,3 +332,77 @@ TEST(Overlay, PrintsOnEveryPageUnderOrOverTheRestWithoutTakingRoom) {
     }
     (void)kBottom;
 }
+
+namespace {
+
+QString numberedLines(int count) {
+    QStringList parts;
+    for (int i = 1; i <= count; ++i) parts << QStringLiteral("第%1行").arg(i);
+    return parts.join(QStringLiteral("\n"));
+}
+
+// A title of `titleHeight` mm, then one stretched row whose memo holds
+// `lines` lines, and a frame object below the memo.
+struct Tall {
+    ReportBuilder b;
+    TfrxDataBand* master = nullptr;
+
+    Tall(double titleHeight, int lines) {
+        auto* d = b.Data(QStringLiteral("d"), {QStringLiteral("n")}, {{1}});
+        b.Band<TfrxReportTitle>(QStringLiteral("Title"), titleHeight);
+        master = b.Master(QStringLiteral("MasterData1"), d, 10);
+        master->Stretched = true;
+        auto* text = b.Memo(master, QStringLiteral("Text"), numberedLines(lines), 0, 80);
+        text->SetHeight(6);
+        text->StretchMode = frx::smActualHeight;
+        b.Memo(master, QStringLiteral("After"), QStringLiteral("完"), 0, 80)->SetBounds(0, 7, 80, 3);
+    }
+
+    QStringList linesOn(int page) {
+        QStringList all;
+        for (const QString& t : b.TextsOf(page, QStringLiteral("Text"))) all += t.split(u'\n', Qt::SkipEmptyParts);
+        return all;
+    }
+};
+
+} // namespace
+
+TEST(AllowSplit, ABandThatDoesNotFitPrintsWhatFitsAndGoesOnOnTheNextPage) {
+    Tall whole(230, 15);
+    ASSERT_TRUE(whole.b.Prepare());
+    EXPECT_EQ(whole.b.BandsOn(0).join(u' '), QStringLiteral("Title"));
+    EXPECT_EQ(whole.linesOn(1).size(), 15);
+
+    Tall split(230, 15);
+    split.master->AllowSplit = true;
+    ASSERT_TRUE(split.b.Prepare());
+    ASSERT_EQ(split.b.PageCount(), 2);
+    const QStringList first = split.linesOn(0);
+    const QStringList second = split.linesOn(1);
+    EXPECT_GE(first.size(), 5);
+    EXPECT_LT(first.size(), 15);
+    EXPECT_EQ(first + second, numberedLines(15).split(u'\n'));
+    // The first piece fills the page to its bottom; the rest starts at the
+    // top of the next one, the object below the memo after it.
+    const auto pieces0 = split.b.Outputs(0, QStringLiteral("MasterData1"));
+    ASSERT_EQ(pieces0.size(), 1u);
+    EXPECT_NEAR(pieces0[0].Top + pieces0[0].Height, kBottom, 1e-6);
+    EXPECT_LE(split.b.RectsOf(0, QStringLiteral("Text")).at(0).bottom(), kBottom + 1e-6);
+    EXPECT_DOUBLE_EQ(split.b.Outputs(1, QStringLiteral("MasterData1")).at(0).Top, kTop);
+    EXPECT_EQ(split.b.TextsOf(1, QStringLiteral("After")), QStringList{QStringLiteral("完")});
+    EXPECT_GT(split.b.RectsOf(1, QStringLiteral("After")).at(0).top(),
+              split.b.RectsOf(1, QStringLiteral("Text")).at(0).bottom() - 1e-6);
+}
+
+TEST(AllowSplit, ABandLongerThanAPageRunsOverAsManyPagesAsItNeeds) {
+    Tall split(20, 150);
+    split.master->AllowSplit = true;
+    ASSERT_TRUE(split.b.Prepare());
+    ASSERT_GE(split.b.PageCount(), 3);
+    QStringList all;
+    for (int page = 0; page < split.b.PageCount(); ++page) {
+        all += split.linesOn(page);
+        for (const QRectF& r : split.b.RectsOf(page, QStringLiteral("Text"))) EXPECT_LE(r.bottom(), kBottom + 1e-6);
+    }
+    EXPECT_EQ(all, numberedLines(150).split(u'\n'));
+}
