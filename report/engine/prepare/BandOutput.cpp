@@ -98,7 +98,7 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
 }
 
 bool TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand& band) {
-    if (!memo.Highlight.IsActive()) return false;
+    if (memo.Highlight.Condition.isEmpty() || !memo.Highlight.IsActive()) return false;
     const jx::script::Value v = Calc(memo.Highlight.Condition, &band);
     return !v.isNull() && v.toBool();
 }
@@ -184,6 +184,7 @@ void TfrxEngine::SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out) 
         FCurY += out.height;
         FPageHasData = true;
         BreakForSpace();
+        rest.sources = std::move(out.sources);
         out = std::move(rest);
     }
 }
@@ -208,7 +209,6 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     const int columns = data && !FInPageBands ? data->Columns : 0;
     bool sideBySide = false;
     bool split = false;
-    const std::vector<TfrxView*> printed = out.sources;
     const int pageBefore = FPageIndex;
     const int columnBefore = FPageColumn;
     if (!FInPageBands) {
@@ -268,7 +268,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     }
     if (!FInPageBands) FPageHasData = true;
 
-    for (TfrxView* view : printed) FireEvent(view->OnAfterPrint, view);
+    for (TfrxView* view : out.sources) FireEvent(view->OnAfterPrint, view);
     FireEvent(band.OnAfterPrint, &band);
     return true;
 }
