@@ -50,6 +50,7 @@ bool preparedOf(const TfrxView& view, const QRectF& rect, PreparedObject& o) {
         style->LineSpacing = memo->LineSpacing;
         style->CharSpacing = memo->CharSpacing;
         style->Rotation = memo->Rotation;
+        style->Underlines = memo->Underlines;
         o.Style = std::move(style);
     } else if (auto* picture = qobject_cast<const TfrxPictureView*>(&view)) {
         o.Kind = PreparedKind::Picture;
