@@ -95,3 +95,39 @@ TEST(Stretch, AnUnstretchedBandKeepsItsHeightAndAGrownBandMovesToTheNextPage) {
     EXPECT_DOUBLE_EQ(moved.front().Top, 10);
     EXPECT_GT(moved.front().Height, 30);
 }
+
+TEST(Stretch, WordWrapLineSpacingAndGapsGiveTheMeasuredHeight) {
+    const QString paragraph = QString(60, QChar(0x4E2D));
+    auto heightOf = [&](auto setUp) {
+        Stretchy s({paragraph}, 40);
+        setUp(*s.text);
+        EXPECT_TRUE(s.b.Prepare());
+        return s.rectOf(QStringLiteral("Text"), 0).height();
+    };
+    const double wrapped = heightOf([](TfrxMemoView&) {});
+    const double oneLine = heightOf([](TfrxMemoView& m) { m.WordWrap = false; });
+    const double spaced = heightOf([](TfrxMemoView& m) { m.LineSpacing += 2; });
+    const double gapped = heightOf([](TfrxMemoView& m) { m.GapY += 3; });
+    const double lineHeight = oneLine - 2 * 0.25; // default GapY
+    const int lines = int(std::lround((wrapped - 0.5) / lineHeight));
+    EXPECT_GT(lines, 3);
+    EXPECT_NEAR(wrapped, lines * lineHeight + 0.5, 1e-6);
+    EXPECT_NEAR(spaced, wrapped + 2 * lines, 1e-6);
+    EXPECT_NEAR(gapped, wrapped + 6, 1e-6);
+}
+
+TEST(Stretch, AutoWidthMemosTakeTheWidthOfTheirWidestLine) {
+    ReportBuilder b;
+    auto* d = b.Data(QStringLiteral("d"), {QStringLiteral("t")},
+                     jx::test::RowsOf({QStringLiteral("短"), QStringLiteral("长一些的文字"), QStringLiteral("短\r\n长长长长长长长长")}));
+    auto* master = b.Master(QStringLiteral("MasterData1"), d, 10);
+    auto* memo = b.FieldMemo(master, QStringLiteral("T"), d, QStringLiteral("t"), 0, 5);
+    memo->AutoWidth = true;
+    memo->WordWrap = false;
+    ASSERT_TRUE(b.Prepare());
+    const auto rects = b.RectsOf(0, QStringLiteral("T"));
+    ASSERT_EQ(rects.size(), 3u);
+    const double perCharacter = (rects[1].width() - 2 * memo->GapX) / 6;
+    EXPECT_NEAR(rects[0].width(), perCharacter + 2 * memo->GapX, 0.05);
+    EXPECT_NEAR(rects[2].width(), 8 * perCharacter + 2 * memo->GapX, 0.05);
+}
