@@ -39,9 +39,17 @@ Value TfrxReportScriptHost::fieldValue(int slot) {
     return Value::fromVariant(binding.dataSet->Value(binding.field));
 }
 
-int TfrxReportScriptHost::variableSlot(const QString& name) { return FReport.Variables().IndexOf(name); }
+int TfrxReportScriptHost::variableSlot(const QString& name) {
+    const int slot = FReport.Variables().IndexOf(name);
+    if (slot < 0 && name.compare(QLatin1String("Value"), Qt::CaseInsensitive) == 0) return kCurrentValueSlot;
+    return slot;
+}
 
 Value TfrxReportScriptHost::variableValue(int slot) {
+    if (slot == kCurrentValueSlot) {
+        if (!CurrentValue) throw jx::Exception(QStringLiteral("Value 只在打印备注时可用"));
+        return CurrentValue();
+    }
     const TfrxVariables& variables = FReport.Variables();
     if (slot < 0 || slot >= variables.Count()) return {};
     const QString expression = variables.Items(slot).Value;

@@ -25,6 +25,9 @@ public:
     std::function<jx::script::Value(jx::script::SystemVariable)> SystemVariables;
     std::function<jx::script::Value(const jx::script::Aggregate&)> AggregateValues;
     std::function<void(const std::shared_ptr<const jx::script::Aggregate>&)> AggregateCompiled;
+    // "Value" in a script that has no variable of that name: the value of
+    // the memo being printed (highlight conditions, memo events).
+    std::function<jx::script::Value()> CurrentValue;
 
     // Forgets the field bindings (after the data-set list changed).
     void ResetFields() { FFields.clear(); }
@@ -55,6 +58,7 @@ private:
     jx::script::ScriptEngine& FEngine;
     std::vector<FieldBinding> FFields;
     int FVariableDepth = 0;
+    static constexpr int kCurrentValueSlot = 0x7ffffff0;
 };
 
 // The expression text of a literal value, as variables hold values

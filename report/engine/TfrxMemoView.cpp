@@ -90,6 +90,7 @@ QString TfrxCustomMemoView::FormatData(const QVariant& Value, const TfrxFormat* 
 void TfrxCustomMemoView::BeforePrint() {
     FSavedText = FText;
     FSaved = true;
+    Value.clear();
 }
 
 void TfrxCustomMemoView::AfterPrint() {
@@ -175,8 +176,8 @@ void TfrxCustomMemoView::GetData() {
             return;
         }
         TfrxDataSet* dataSet = DataSet();
-        SetMemo(DisplayFormat.Kind == frx::fkText && !HideZeros ? dataSet->DisplayText(DataField)
-                                                                : FormatData(dataSet->Value(DataField)));
+        Value = dataSet->Value(DataField);
+        SetMemo(DisplayFormat.Kind == frx::fkText && !HideZeros ? dataSet->DisplayText(DataField) : FormatData(Value));
         return;
     }
     if (!AllowExpressions) return;
@@ -185,6 +186,7 @@ void TfrxCustomMemoView::GetData() {
         if (!expressions.hasExpressions()) return;
         TfrxReport* report = Report();
         SetMemo(expressions.expand(report->Script(), [this](const jx::script::Value& v, const jx::script::Expression& e) {
+            Value = v.toVariant();
             if (auto tag = FTagFormats.constFind(&e); tag != FTagFormats.constEnd()) return FormatData(v.toVariant(), &*tag);
             return DisplayFormat.Kind == frx::fkText && !HideZeros ? v.toString() : FormatData(v.toVariant());
         }));

@@ -67,6 +67,9 @@ public:
     // Ruled lines under every text line, down to the memo's bottom.
     bool Underlines = false;
     TfrxHighlight Highlight;
+    // What the data step got: the field's value, or the value of the text's
+    // last expression; null otherwise. Never stored.
+    QVariant Value;
 
     // The text of a value under a display format (DisplayFormat when none is
     // given): numbers by FormatStr (with the Chinese codes "cn" and "ccn"),

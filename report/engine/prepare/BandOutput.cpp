@@ -113,9 +113,15 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         FireEvent(view->OnBeforePrint, view);
         if (!view->Visible()) continue;
         asObject(*view, [&] { view->GetData(); });
+        auto* memo = qobject_cast<TfrxCustomMemoView*>(view);
+        struct Current {
+            TfrxCustomMemoView*& slot;
+            ~Current() { slot = nullptr; }
+        } current{FCurrentMemo};
+        FCurrentMemo = memo;
         FireEvent(view->OnAfterData, view);
         bool highlighted = false;
-        if (auto* memo = qobject_cast<TfrxCustomMemoView*>(view)) {
+        if (memo) {
             // A blank row shows its frames, fills and lines, but no text.
             if (Blank) memo->SetMemo(QString());
             highlighted = Highlighted(*memo, band);
@@ -124,7 +130,7 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         AddObject(*view, out, highlighted);
         // A value repeated from the memo's last output prints empty; each
         // page and each new group shows it again.
-        if (auto* memo = qobject_cast<TfrxCustomMemoView*>(view); memo && memo->SuppressRepeated && !out.objects.empty()) {
+        if (memo && memo->SuppressRepeated && !out.objects.empty()) {
             PreparedObject& o = out.objects.back();
             out.repeats.push_back({out.objects.size() - 1, memo, o.Text});
             if (auto last = FLastTexts.constFind(memo); last != FLastTexts.constEnd() && *last == o.Text) o.Text.clear();

@@ -41,6 +41,7 @@ public:
         FHost.SystemVariables = nullptr;
         FHost.AggregateValues = nullptr;
         FHost.AggregateCompiled = nullptr;
+        FHost.CurrentValue = nullptr;
     }
 
 private:
@@ -80,6 +81,7 @@ bool TfrxEngine::Run(bool clearLastReport) {
     host.SystemVariables = [this](jx::script::SystemVariable v) { return SystemVariable(int(v)); };
     host.AggregateValues = [this](const jx::script::Aggregate& a) { return FAggregates.ValueOf(a); };
     host.AggregateCompiled = [this](const std::shared_ptr<const jx::script::Aggregate>& a) { BindAggregate(a); };
+    host.CurrentValue = [this] { return FCurrentMemo ? Value::fromVariant(FCurrentMemo->Value) : Value(); };
 
     RememberDataBands();
     struct Restore {

@@ -170,6 +170,7 @@ private:
     std::vector<Loop*> FLoops; // running data band loops, outermost first
     TfrxBand* FContext = nullptr; // the band whose expressions are evaluated
     TfrxBand* FEmitting = nullptr;
+    TfrxCustomMemoView* FCurrentMemo = nullptr; // the memo "Value" stands for
     double FCurY = 0;
 
     // The row of side-by-side columns a data band is filling.

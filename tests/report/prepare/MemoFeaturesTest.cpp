@@ -87,8 +87,12 @@ TEST(Highlight, AMemoWhoseConditionHoldsPrintsWithTheHighlightsFontAndFill) {
     memo->Highlight.Font.Style = frx::fsBold;
     memo->Highlight.Color = QColor(Qt::yellow);
     auto* gone = b.FieldMemo(master, QStringLiteral("Gone"), d, QStringLiteral("n"), 50);
-    gone->Highlight.Condition = QStringLiteral("<d.\"n\"> > 5");
+    gone->Highlight.Condition = QStringLiteral("Value > 5");
     gone->Highlight.Visible = false;
+    // "Value" is what the memo printed: here its expression's result.
+    auto* doubled = b.Memo(master, QStringLiteral("Doubled"), QStringLiteral("[<d.\"n\"> * 2]"), 100);
+    doubled->Highlight.Condition = QStringLiteral("Value >= 14");
+    doubled->Highlight.Color = QColor(Qt::green);
     ASSERT_TRUE(b.Prepare());
     const auto objects = b.ObjectsOf(0, QStringLiteral("N"));
     ASSERT_EQ(objects.size(), 4u);
@@ -100,6 +104,10 @@ TEST(Highlight, AMemoWhoseConditionHoldsPrintsWithTheHighlightsFontAndFill) {
         EXPECT_EQ(objects[i]->Fill, high ? QColor(Qt::yellow) : QColor());
     }
     EXPECT_EQ(b.TextsOf(0, QStringLiteral("Gone")), (QStringList{"1", "2"}));
+    QStringList green;
+    for (const auto* o : b.ObjectsOf(0, QStringLiteral("Doubled")))
+        if (o->Fill == QColor(Qt::green)) green << o->Text;
+    EXPECT_EQ(green, (QStringList{"14", "18"}));
 }
 
 namespace {
