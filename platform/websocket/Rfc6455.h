@@ -19,7 +19,6 @@ enum CloseCode : quint16 {
     kProtocolError = 1002,
     kPolicyViolation = 1008,
     kMessageTooBig = 1009,
-    kTryAgainLater = 1013,
 };
 
 // True when the head asks for an RFC 6455 WebSocket (Upgrade and a key).

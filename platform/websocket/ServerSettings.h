@@ -64,7 +64,7 @@ struct ServerSettings {
     int maxConnections = 2048;
     // Text messages held back while the message handler runs, in bytes of
     // memory (two per UTF-16 unit), per connection and for all together. A
-    // message that would pass either closes its connection with 1013 (a
+    // message that would pass either closes its connection with 1008 (a
     // posted one gets 503); a message is always taken when nothing is held.
     qint64 maxHeldBytesPerConnection = 128 * 1024 * 1024;
     qint64 maxHeldBytesTotal = 512 * 1024 * 1024;

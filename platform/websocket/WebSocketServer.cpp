@@ -234,7 +234,8 @@ bool WebSocketServer::connectionMessage(const std::shared_ptr<Connection>& conne
                          .arg(endpoint.peerAddress.toString())
                          .arg(endpoint.peerPort)
                          .arg(reason));
-    connection->refuse(rfc6455::kTryAgainLater, reason);
+    // 1008 rather than 1013: clients on Qt 6.4 take 1013 for a protocol error.
+    connection->refuse(rfc6455::kPolicyViolation, reason);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace jx::websocket::test {
 
@@ -108,6 +109,39 @@ bool takeFrame(QByteArray& data, Frame& frame) {
     frame.payload = data.mid(pos, qsizetype(length));
     data.remove(0, pos + qsizetype(length));
     return true;
+}
+
+bool nextFrame(RawPeer& peer, Frame& frame, int timeoutMs) {
+    QByteArray copy;
+    const bool ok = peer.waitFor([&](const QByteArray& data) {
+        copy = data;
+        return takeFrame(copy, frame);
+    }, timeoutMs);
+    if (ok) peer.take(peer.received().size() - copy.size());
+    return ok;
+}
+
+bool nextNonPing(RawPeer& peer, Frame& frame, int timeoutMs) {
+    do
+        if (!nextFrame(peer, frame, timeoutMs)) return false;
+    while (frame.opcode == 0x9);
+    return true;
+}
+
+quint16 closeCode(const Frame& frame) {
+    if (frame.opcode != 0x8 || frame.payload.size() < 2) return 0;
+    return quint16((quint8(frame.payload[0]) << 8) | quint8(frame.payload[1]));
+}
+
+std::unique_ptr<RawPeer> handshaken(quint16 port, QByteArray* head, const QByteArray& extraHeaders) {
+    auto peer = std::make_unique<RawPeer>(port);
+    const QByteArray key = QByteArray("jx-test-key-0001").toBase64();
+    peer->send(handshake(port, key, extraHeaders));
+    const QByteArray answer = peer->takeHead();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 101")) << answer.constData();
+    EXPECT_TRUE(answer.contains("Sec-WebSocket-Accept: " + expectedAccept(key))) << answer.constData();
+    if (head) *head = answer;
+    return peer;
 }
 
 } // namespace rfc6455

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <functional>
+#include <memory>
 
 namespace jx::websocket::test {
 
@@ -48,6 +49,15 @@ struct Frame {
 };
 // Takes one whole server frame off `data` when it holds one.
 bool takeFrame(QByteArray& data, Frame& frame);
+// Waits for the next server frame of a raw peer and takes it.
+bool nextFrame(RawPeer& peer, Frame& frame, int timeoutMs = 5000);
+// The next frame that is not a ping.
+bool nextNonPing(RawPeer& peer, Frame& frame, int timeoutMs = 5000);
+// The close code of a closing frame.
+quint16 closeCode(const Frame& frame);
+// A raw peer that has finished its handshake (checked); `head` receives the
+// server's response head.
+std::unique_ptr<RawPeer> handshaken(quint16 port, QByteArray* head = nullptr, const QByteArray& extraHeaders = {});
 } // namespace rfc6455
 
 } // namespace jx::websocket::test

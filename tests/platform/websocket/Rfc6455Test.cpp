@@ -12,27 +12,10 @@ using Protocol = Connection::Protocol;
 
 class WebSocketRfc6455Test : public ServerFixture {
 protected:
-    // A raw peer that has finished its handshake.
     std::unique_ptr<RawPeer> handshaken(quint16 port, const QByteArray& extraHeaders = {}) {
-        auto peer = std::make_unique<RawPeer>(port);
-        const QByteArray key = QByteArray("jx-test-key-0001").toBase64();
-        peer->send(rfc6455::handshake(port, key, extraHeaders));
-        head = peer->takeHead();
-        EXPECT_TRUE(head.startsWith("HTTP/1.1 101")) << head.constData();
-        EXPECT_TRUE(head.contains("Sec-WebSocket-Accept: " + rfc6455::expectedAccept(key))) << head.constData();
-        return peer;
+        return rfc6455::handshaken(port, &head, extraHeaders);
     }
-
-    // Waits for the next server frame on a raw peer.
-    static bool nextFrame(RawPeer& peer, rfc6455::Frame& frame) {
-        QByteArray copy;
-        const bool ok = peer.waitFor([&](const QByteArray& data) {
-            copy = data;
-            return rfc6455::takeFrame(copy, frame);
-        });
-        if (ok) peer.take(peer.received().size() - copy.size());
-        return ok;
-    }
+    static bool nextFrame(RawPeer& peer, rfc6455::Frame& frame) { return rfc6455::nextFrame(peer, frame); }
 
     QByteArray head;
 };

@@ -1,12 +1,34 @@
 #include "ServerFixture.h"
 
+#include "platform/log/Logger.h"
+#include "tests/support/LogFileEntries.h"
+
 #include <QFile>
 #include <QTest>
 
 namespace jx::websocket::test {
 
+namespace {
+// The process log of this test program, in a folder of its own.
+const QString& processLogFile() {
+    static QTemporaryDir folder;
+    static const QString file = [] {
+        const QString name = folder.filePath(QStringLiteral("process.log"));
+        jx::log::Logger::instance().addFileWriter({name, true, false, 0});
+        return name;
+    }();
+    return file;
+}
+
+std::vector<jx::test::LogEntry> processLogEntries() {
+    jx::log::Logger::instance().flush();
+    return jx::test::ReadLogEntries(processLogFile());
+}
+} // namespace
+
 void ServerFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
+    logEntriesBefore_ = processLogEntries().size();
     server = std::make_unique<WebSocketServer>();
     server->settings().logFileName = dir.filePath(QStringLiteral("jxlog/websocket.log"));
     server->setBindings({Binding{0}});
@@ -61,6 +83,18 @@ QString ServerFixture::logText() {
     server->flushLog();
     QFile file(server->settings().logFileName);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace jx::websocket::test
+
+namespace jx::websocket::test {
+
+std::vector<QString> ServerFixture::warnings() const {
+    const auto entries = processLogEntries();
+    std::vector<QString> found;
+    for (std::size_t i = logEntriesBefore_; i < entries.size(); ++i)
+        if (entries[i].level == jx::log::levelName(jx::log::Level::Warning)) found.push_back(entries[i].text);
+    return found;
 }
 
 } // namespace jx::websocket::test

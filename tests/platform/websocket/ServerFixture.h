@@ -32,10 +32,15 @@ protected:
     std::vector<QString> messageTexts() const;
     bool waitForEvents(const QString& kind, std::size_t count, int timeoutMs = 5000) const;
     QString logText();
+    // Warning lines posted to the process log since the test began.
+    std::vector<QString> warnings() const;
 
     QTemporaryDir dir;
     std::unique_ptr<WebSocketServer> server;
     std::vector<Event> events;
+
+private:
+    std::size_t logEntriesBefore_ = 0;
 };
 
 } // namespace jx::websocket::test

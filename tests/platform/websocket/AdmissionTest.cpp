@@ -1,0 +1,167 @@
+// Who gets in: pages of this workstation, listed origins and clients that
+// name no origin; requests that name this workstation as their Host; and no
+// more connections than the cap.
+#include "RawPeer.h"
+#include "ServerFixture.h"
+
+#include <QTest>
+#include <QWebSocket>
+
+namespace jx::websocket::test {
+namespace {
+
+enum class Kind { Rfc6455, Hixie76, EventStream, Post };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::Rfc6455: return "rfc6455";
+    case Kind::Hixie76: return "hixie76";
+    case Kind::EventStream: return "events";
+    case Kind::Post: return "post";
+    }
+    return "";
+}
+
+// A request of that kind with the given Host and Origin lines (none when empty).
+QByteArray request(Kind kind, const QByteArray& host, const QByteArray& origin) {
+    QByteArray headers;
+    if (!host.isEmpty()) headers += "Host: " + host + "\r\n";
+    if (!origin.isEmpty()) headers += "Origin: " + origin + "\r\n";
+    switch (kind) {
+    case Kind::Rfc6455:
+        return "GET /print HTTP/1.1\r\n" + headers +
+               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " +
+               QByteArray("jx-test-key-0001").toBase64() + "\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    case Kind::Hixie76:
+        return "GET /print HTTP/1.1\r\n" + headers +
+               "Upgrade: WebSocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key1: 1 2\r\nSec-WebSocket-Key2: 3 4\r\n\r\n"
+               "12345678";
+    case Kind::EventStream: return "GET /events HTTP/1.1\r\n" + headers + "\r\n";
+    case Kind::Post: return "POST /send?id=unknown HTTP/1.1\r\n" + headers + "Content-Length: 2\r\n\r\nhi";
+    }
+    return {};
+}
+
+// The status a peer gets when it is let in.
+int admittedStatus(Kind kind) {
+    switch (kind) {
+    case Kind::Rfc6455:
+    case Kind::Hixie76: return 101;
+    case Kind::EventStream: return 200;
+    case Kind::Post: return 404;  // let in; no stream has that id
+    }
+    return 0;
+}
+
+struct Admission {
+    const char* name;
+    QByteArray host;    // empty: no Host line
+    QByteArray origin;  // empty: no Origin line
+    QStringList allowed;
+    bool admitted;
+    QString warningNames;  // what the Warning line names when refused
+};
+
+void PrintTo(const Admission& c, std::ostream* os) { *os << c.name; }
+
+class WebSocketAdmissionTest : public ServerFixture,
+                               public ::testing::WithParamInterface<std::tuple<Admission, Kind>> {};
+
+TEST_P(WebSocketAdmissionTest, RefusedPagesGet403AndAWarningNamingThem) {
+    const auto& [c, kind] = GetParam();
+    server->settings().allowedOrigins = c.allowed;
+    const quint16 port = startServer();
+    const QByteArray host = c.host == "self" ? "127.0.0.1:" + QByteArray::number(port) : c.host;
+    RawPeer peer(port);
+    peer.send(request(kind, host, c.origin));
+    const QByteArray head = peer.takeHead();
+    const int status = head.mid(9, 3).toInt();
+
+    if (c.admitted) {
+        EXPECT_EQ(status, admittedStatus(kind)) << head.constData();
+        EXPECT_TRUE(warnings().empty());
+        // The page's own origin is named back, never "*".
+        if (kind == Kind::EventStream || kind == Kind::Post) {
+            EXPECT_FALSE(head.contains("Access-Control-Allow-Origin: *")) << head.constData();
+            if (!c.origin.isEmpty())
+                EXPECT_TRUE(head.contains("Access-Control-Allow-Origin: " + c.origin + "\r\n")) << head.constData();
+        }
+        if (kind != Kind::Post) {
+            ASSERT_TRUE(waitForEvents("connect", 1));
+        }
+    } else {
+        EXPECT_EQ(status, 403) << head.constData();
+        EXPECT_FALSE(head.contains("Access-Control-Allow-Origin")) << head.constData();
+        EXPECT_TRUE(peer.waitForDisconnect());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !warnings().empty(); }, 5000));
+        EXPECT_TRUE(warnings().front().contains(c.warningNames)) << warnings().front().toStdString();
+        EXPECT_TRUE(eventsOf("connect").empty());
+        EXPECT_TRUE(logText().contains(c.warningNames));
+    }
+}
+
+const QString kApp = QStringLiteral("https://erp.example.com:8443/jx/index.jsp");
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WebSocketAdmissionTest,
+    ::testing::Combine(
+        ::testing::Values(
+            Admission{"no_origin", "self", "", {}, true, ""},
+            Admission{"loopback_origin", "self", "http://127.0.0.1:8080", {}, true, ""},
+            Admission{"localhost_origin", "localhost:8881", "http://localhost:3000", {}, true, ""},
+            Admission{"server_address_origin", "self", "https://erp.example.com:8443", {kApp}, true, ""},
+            Admission{"any_origin_allowed", "self", "http://elsewhere.example", {QStringLiteral("*")}, true, ""},
+            Admission{"no_host", "", "", {}, true, ""},
+            Admission{"foreign_origin", "self", "http://evil.example", {kApp}, false, "http://evil.example"},
+            Admission{"other_port_of_the_server", "self", "https://erp.example.com", {kApp}, false,
+                      "https://erp.example.com"},
+            Admission{"null_origin", "self", "null", {}, false, "origin null"},
+            Admission{"rebinding_host", "evil.example:8881", "http://evil.example:8881", {QStringLiteral("*")}, false,
+                      "Host evil.example:8881"},
+            Admission{"localhost_lookalike_host", "localhost.evil.example", "", {}, false,
+                      "Host localhost.evil.example"}),
+        ::testing::Values(Kind::Rfc6455, Kind::Hixie76, Kind::EventStream, Kind::Post)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
+    });
+
+class WebSocketAdmissionCapTest : public ServerFixture {};
+
+TEST_F(WebSocketAdmissionCapTest, HandshakesBeyondTheConnectionCapGet503UntilOneCloses) {
+    server->settings().maxConnections = 2;
+    const quint16 port = startServer();
+    const QUrl url(QStringLiteral("ws://127.0.0.1:%1/").arg(port));
+    QWebSocket first, second;
+    first.open(url);
+    second.open(url);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->connectionCount() == 2; }, 5000));
+
+    for (const Kind kind : {Kind::Rfc6455, Kind::Hixie76, Kind::EventStream}) {
+        RawPeer third(port);
+        third.send(request(kind, "127.0.0.1", ""));
+        const QByteArray head = third.takeHead();
+        EXPECT_TRUE(head.startsWith("HTTP/1.1 503")) << nameOf(kind) << ": " << head.constData();
+        EXPECT_TRUE(third.waitForDisconnect());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnings().size() == 3; }, 5000));
+    EXPECT_TRUE(warnings().front().contains(QStringLiteral("connection limit of 2"))) << warnings().front().toStdString();
+    EXPECT_EQ(eventsOf("connect").size(), 2u);
+
+    first.close();
+    ASSERT_TRUE(waitForEvents("disconnect", 1));
+    auto again = rfc6455::handshaken(port);
+    ASSERT_TRUE(waitForEvents("connect", 3));
+    EXPECT_TRUE(again->isConnected());
+}
+
+// The Flash policy request carries no Host and is answered as before.
+TEST_F(WebSocketAdmissionCapTest, FlashPolicyNeedsNoHost) {
+    const quint16 port = startServer();
+    RawPeer peer(port);
+    peer.send(QByteArray("<policy-file-request/>\0", 23));
+    EXPECT_TRUE(peer.waitForText("<cross-domain-policy>"));
+    EXPECT_TRUE(warnings().empty());
+}
+
+} // namespace
+} // namespace jx::websocket::test
