@@ -335,12 +335,6 @@ TEST(Overlay, PrintsOnEveryPageUnderOrOverTheRestWithoutTakingRoom) {
 
 namespace {
 
-QString numberedLines(int count) {
-    QStringList parts;
-    for (int i = 1; i <= count; ++i) parts << QStringLiteral("第%1行").arg(i);
-    return parts.join(QStringLiteral("\n"));
-}
-
 // A title of `titleHeight` mm, then one stretched row whose memo holds
 // `lines` lines, and a frame object below the memo.
 struct Tall {
@@ -352,7 +346,7 @@ struct Tall {
         b.Band<TfrxReportTitle>(QStringLiteral("Title"), titleHeight);
         master = b.Master(QStringLiteral("MasterData1"), d, 10);
         master->Stretched = true;
-        auto* text = b.Memo(master, QStringLiteral("Text"), numberedLines(lines), 0, 80);
+        auto* text = b.Memo(master, QStringLiteral("Text"), jx::test::NumberedLines(lines, QStringLiteral("\n")), 0, 80);
         text->SetHeight(6);
         text->StretchMode = frx::smActualHeight;
         b.Memo(master, QStringLiteral("After"), QStringLiteral("完"), 0, 80)->SetBounds(0, 7, 80, 3);
@@ -381,7 +375,7 @@ TEST(AllowSplit, ABandThatDoesNotFitPrintsWhatFitsAndGoesOnOnTheNextPage) {
     const QStringList second = split.linesOn(1);
     EXPECT_GE(first.size(), 5);
     EXPECT_LT(first.size(), 15);
-    EXPECT_EQ(first + second, numberedLines(15).split(u'\n'));
+    EXPECT_EQ(first + second, jx::test::NumberedLines(15, QStringLiteral("\n")).split(u'\n'));
     // The first piece fills the page to its bottom; the rest starts at the
     // top of the next one, the object below the memo after it.
     const auto pieces0 = split.b.Outputs(0, QStringLiteral("MasterData1"));
@@ -404,5 +398,5 @@ TEST(AllowSplit, ABandLongerThanAPageRunsOverAsManyPagesAsItNeeds) {
         all += split.linesOn(page);
         for (const QRectF& r : split.b.RectsOf(page, QStringLiteral("Text"))) EXPECT_LE(r.bottom(), kBottom + 1e-6);
     }
-    EXPECT_EQ(all, numberedLines(150).split(u'\n'));
+    EXPECT_EQ(all, jx::test::NumberedLines(150, QStringLiteral("\n")).split(u'\n'));
 }

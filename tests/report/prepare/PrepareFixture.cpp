@@ -125,4 +125,10 @@ std::vector<QRectF> ReportBuilder::RectsOf(int page, const QString& view) {
     return result;
 }
 
+QString NumberedLines(int count, const QString& separator) {
+    QStringList parts;
+    for (int i = 1; i <= count; ++i) parts << QStringLiteral("第%1行").arg(i);
+    return parts.join(separator);
+}
+
 } // namespace jx::test

@@ -80,5 +80,7 @@ private:
 
 // Rows of one text column: {"a"}, {"b"} ...
 std::vector<Row> RowsOf(const QStringList& values);
+// "第1行", "第2行" ... joined by `separator`: a text of that many lines.
+QString NumberedLines(int count, const QString& separator = QStringLiteral("\r\n"));
 
 } // namespace jx::test

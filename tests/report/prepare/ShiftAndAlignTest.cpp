@@ -9,12 +9,6 @@ using jx::test::Row;
 
 namespace {
 
-QString lines(int count) {
-    QStringList parts;
-    for (int i = 1; i <= count; ++i) parts << QStringLiteral("第%1行").arg(i);
-    return parts.join(QStringLiteral("\r\n"));
-}
-
 // A stretched band: a stretching memo on the left ("Grow", 5 mm designed),
 // and below it "Below" (under "Grow") and "Aside" (under nothing that grows).
 struct ShiftBand {
@@ -54,7 +48,7 @@ class ShiftModes : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(ShiftModes, ObjectsBelowAGrownMemoMoveAfterTheirMode) {
     const ShiftCase& c = GetParam();
-    ShiftBand s({lines(c.lines)}, c.mode);
+    ShiftBand s({jx::test::NumberedLines(c.lines)}, c.mode);
     ASSERT_TRUE(s.b.Prepare());
     const auto row = s.b.Outputs(0, QStringLiteral("MasterData1")).at(0);
     const QRectF grown = s.b.RectsOf(0, QStringLiteral("Grow")).at(0);
@@ -86,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Stretch, ShiftModes,
 
 TEST(Shift, AnObjectUnderTwoGrownMemosMovesWithTheLargerOneAndShiftsCascade) {
     ReportBuilder b;
-    auto* d = b.Data(QStringLiteral("d"), {QStringLiteral("a"), QStringLiteral("b")}, {{lines(3), lines(7)}});
+    auto* d = b.Data(QStringLiteral("d"), {QStringLiteral("a"), QStringLiteral("b")}, {{jx::test::NumberedLines(3), jx::test::NumberedLines(7)}});
     auto* band = b.Master(QStringLiteral("MasterData1"), d, 20);
     band->Stretched = true;
     auto* left = b.FieldMemo(band, QStringLiteral("Left"), d, QStringLiteral("a"), 0, 50);
@@ -95,7 +89,7 @@ TEST(Shift, AnObjectUnderTwoGrownMemosMovesWithTheLargerOneAndShiftsCascade) {
         m->SetHeight(5);
         m->StretchMode = frx::smActualHeight;
     }
-    auto* across = b.Memo(band, QStringLiteral("Across"), lines(2), 0, 110);
+    auto* across = b.Memo(band, QStringLiteral("Across"), jx::test::NumberedLines(2), 0, 110);
     across->SetBounds(0, 7, 110, 4);
     across->StretchMode = frx::smActualHeight;
     auto line = std::make_unique<TfrxLineView>();
@@ -119,7 +113,7 @@ TEST(Shift, AnObjectUnderTwoGrownMemosMovesWithTheLargerOneAndShiftsCascade) {
 }
 
 TEST(Shift, AMaxHeightMemoReachesTheGrownBandsBottom) {
-    ShiftBand s({lines(8)}, frx::smAlways);
+    ShiftBand s({jx::test::NumberedLines(8)}, frx::smAlways);
     s.aside->StretchMode = frx::smMaxHeight;
     s.aside->ShiftMode = frx::smDontShift;
     ASSERT_TRUE(s.b.Prepare());
@@ -169,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Band, Aligns,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Align, ABottomAlignedObjectStaysAtTheBottomOfAGrownBand) {
-    ShiftBand s({lines(8)}, frx::smAlways);
+    ShiftBand s({jx::test::NumberedLines(8)}, frx::smAlways);
     s.aside->Align = frx::baBottom;
     ASSERT_TRUE(s.b.Prepare());
     const auto row = s.b.Outputs(0, QStringLiteral("MasterData1")).at(0);

@@ -7,12 +7,6 @@ using jx::test::Row;
 
 namespace {
 
-QString lines(int count) {
-    QStringList parts;
-    for (int i = 1; i <= count; ++i) parts << QStringLiteral("第%1行").arg(i);
-    return parts.join(QStringLiteral("\r\n"));
-}
-
 struct Stretchy {
     ReportBuilder b;
     TfrxDBDataset* d = nullptr;
@@ -44,7 +38,7 @@ struct Stretchy {
 } // namespace
 
 TEST(Stretch, MemosTakeTheHeightOfTheirTextAndTheBandGrowsWithThem) {
-    Stretchy s({lines(1), lines(4), lines(8)});
+    Stretchy s({jx::test::NumberedLines(1), jx::test::NumberedLines(4), jx::test::NumberedLines(8)});
     ASSERT_TRUE(s.b.Prepare());
     const auto rows = s.b.Outputs(0, QStringLiteral("MasterData1"));
     ASSERT_EQ(rows.size(), 3u);
@@ -78,14 +72,14 @@ TEST(Stretch, LongTextWrapsWithinTheMemoWidth) {
 
 TEST(Stretch, AnUnstretchedBandKeepsItsHeightAndAGrownBandMovesToTheNextPage) {
     {
-        Stretchy s({lines(20)});
+        Stretchy s({jx::test::NumberedLines(20)});
         s.master->Stretched = false;
         ASSERT_TRUE(s.b.Prepare());
         EXPECT_DOUBLE_EQ(s.b.Outputs(0, QStringLiteral("MasterData1")).front().Height, 10);
         EXPECT_DOUBLE_EQ(s.rectOf(QStringLiteral("Text"), 0).height(), 10);
     }
-    QStringList texts(26, lines(1));
-    texts << lines(10);
+    QStringList texts(26, jx::test::NumberedLines(1));
+    texts << jx::test::NumberedLines(10);
     Stretchy s(texts);
     ASSERT_TRUE(s.b.Prepare());
     ASSERT_EQ(s.b.PageCount(), 2);
