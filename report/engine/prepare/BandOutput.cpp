@@ -103,6 +103,12 @@ bool TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand& band) {
     return !v.isNull() && v.toBool();
 }
 
+double TfrxEngine::ColumnWidthOf(const TfrxDataBand& band) {
+    if (band.ColumnWidth > 0) return band.ColumnWidth;
+    const int columns = std::max(1, band.Columns);
+    return (band.Width() - band.ColumnGap * (columns - 1)) / columns;
+}
+
 void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
     if (qobject_cast<TfrxGroupHeader*>(&band)) FLastTexts.clear();
     for (TfrxComponent* child : band.Objects()) {
@@ -136,7 +142,10 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
             if (auto last = FLastTexts.constFind(memo); last != FLastTexts.constEnd() && *last == o.Text) o.Text.clear();
         }
     }
-    out.height = ArrangeBandObjects(out, band.Width(), band.Height(), band.Stretched, FMeasurer);
+    // Objects of a band printed in columns align within one column.
+    auto* data = qobject_cast<TfrxDataBand*>(&band);
+    const double width = data && data->Columns > 1 ? ColumnWidthOf(*data) : band.Width();
+    out.height = ArrangeBandObjects(out, width, band.Height(), band.Stretched, FMeasurer);
     FireEvent(band.OnAfterCalcHeight, &band);
 }
 
@@ -257,9 +266,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     int column = 1;
     if (columns > 1) {
         column = sideBySide ? FColumnRow.column + 1 : 1;
-        const double gap = data->ColumnGap;
-        const double width = data->ColumnWidth > 0 ? data->ColumnWidth : (band.Width() - gap * (columns - 1)) / columns;
-        left += (column - 1) * (width + gap);
+        left += (column - 1) * (ColumnWidthOf(*data) + data->ColumnGap);
     } else if (!FInPageBands) {
         column = FPageColumn;
     }

@@ -129,6 +129,9 @@ private:
     // between them; `out` is left with the last piece.
     void SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out);
     bool Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
+    // The width of one column of a band printed in columns: ColumnWidth, or
+    // the band's width shared out.
+    static double ColumnWidthOf(const TfrxDataBand& band);
     bool WantsNewPage(const TfrxBand& band) const;
 
     // Record loop.

@@ -28,6 +28,8 @@ TEST(DataBandColumns, RowsGoAcrossTheColumnsThenDown) {
     master->ColumnWidth = 60;
     master->ColumnGap = 5;
     b.FieldMemo(master, QStringLiteral("N"), d, QStringLiteral("n"), 0, 50);
+    // Aligned objects align within their column.
+    b.Memo(master, QStringLiteral("R"), QStringLiteral("右"), 0, 10)->Align = frx::baRight;
     b.Band<TfrxFooter>(QStringLiteral("Footer1"), 5);
     ASSERT_TRUE(b.Prepare());
     const auto rows = b.Outputs(0, QStringLiteral("MasterData1"));
@@ -41,6 +43,7 @@ TEST(DataBandColumns, RowsGoAcrossTheColumnsThenDown) {
     const auto n = b.RectsOf(0, QStringLiteral("N"));
     EXPECT_DOUBLE_EQ(n.at(4).left(), b.Page->LeftMargin + 65);
     EXPECT_DOUBLE_EQ(n.at(4).top(), kTop + 10);
+    EXPECT_DOUBLE_EQ(b.RectsOf(0, QStringLiteral("R")).at(4).left(), b.Page->LeftMargin + 65 + 50);
     // The footer comes below the last, unfinished row.
     EXPECT_DOUBLE_EQ(b.Outputs(0, QStringLiteral("Footer1")).at(0).Top, kTop + 30);
 }
