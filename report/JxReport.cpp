@@ -6,6 +6,7 @@
 #include "report/TemplateText.h"
 #include "report/dataset/TQVXMLDataSets.h"
 #include "report/engine/TfrxDesigner.h"
+#include "report/engine/script/ScriptEngine.h"
 #include "report/exchange/HttpClient.h"
 #include "report/exchange/PrintRequest.h"
 #include "report/exchange/RedirectPolicy.h"
@@ -18,6 +19,8 @@
 
 #include <QBuffer>
 #include <QPointer>
+
+#include <exception>
 
 using jx::exchange::Json;
 using jx::log::Level;
@@ -57,6 +60,7 @@ TJxReport::TJxReport(QObject* owner) : TfrxReport(requireOwner(owner)) {
         return DoUserFunction(MethodName, Params);
     };
     OnPrintReport = [this](TfrxReport* Sender) { DoPrintReport(Sender); };
+    setSettings(jx::reportSettings());
 
     FQVXMLDataSets = std::make_unique<TQVXMLDataSets>();
     FQVXMLDataSets->setJxReportObj(this);
@@ -65,6 +69,11 @@ TJxReport::TJxReport(QObject* owner) : TfrxReport(requireOwner(owner)) {
 TJxReport::~TJxReport() {
     FQVXMLDataSets->setJxReportObj(nullptr);
     FQVXMLDataSets.reset();
+}
+
+void TJxReport::setSettings(const jx::ReportSettings& settings) {
+    FSettings = settings;
+    Script().setStepBudget(settings.scriptStepBudget);
 }
 
 QString TJxReport::DataXML() const { return FQVXMLDataSets->XML(); }
@@ -187,9 +196,10 @@ QString TJxReport::Send(const QString& retX, const QString& content, bool isRoot
         request.body = content.toUtf8();
         request.headers = jx::exchange::fixedRequestHeaders();
         request.followRedirects = jx::sendFollowsRedirects();
+        request.limits = FSettings.exchange;
         setRequestHeader(request);
 
-        const QString reply = QString::fromUtf8(jx::exchange::postRequest(request));
+        const QString reply = QString::fromUtf8(postWhileAlive(request));
         return isRoot ? ParseReply(reply) : reply;
     } catch (const std::exception& e) {
         const QString message = jx::messageOf(e);
@@ -204,9 +214,12 @@ bool TJxReport::SendStream(const QString& retX, const QString& content, QIODevic
         jx::exchange::HttpRequest request;
         request.url = retX + jx::exchange::urlEncode(content);
         request.headers = jx::exchange::fixedRequestHeaders();
+        request.limits = FSettings.exchange;
         setRequestHeader(request);
-        jx::exchange::postRequest(request, m);
+        postWhileAlive(request, m);
         return true;
+    } catch (const DocumentClosed&) {
+        throw;
     } catch (const std::exception&) {
         const QString message = QStringLiteral("下载图片出错，请确认") + retX + QStringLiteral("是否有效！");
         jx::desktop::showMessageBox(QStringLiteral("提示信息：") + message, kSystemCaption,
@@ -214,6 +227,28 @@ bool TJxReport::SendStream(const QString& retX, const QString& content, QIODevic
         jx::log::PostLog(Level::Error, message);
         return false;
     }
+}
+
+QByteArray TJxReport::postWhileAlive(const jx::exchange::HttpRequest& request) {
+    QByteArray reply;
+    QBuffer buffer(&reply);
+    buffer.open(QIODevice::WriteOnly);
+    postWhileAlive(request, buffer);
+    return reply;
+}
+
+void TJxReport::postWhileAlive(const jx::exchange::HttpRequest& request, QIODevice& sink) {
+    // Everything else goes on while the server answers, so this document may
+    // be destroyed meanwhile; nothing of it is touched after that.
+    const QPointer<TJxReport> self(this);
+    std::exception_ptr failure;
+    try {
+        jx::exchange::postRequest(request, sink);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) throw DocumentClosed(request.url);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TJxReport::setRequestHeader(jx::exchange::HttpRequest& request) const {

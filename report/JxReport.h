@@ -2,8 +2,10 @@
 // The report document: one per print, preview or design request. Filled from
 // the print request through DataJSON, it talks to the web server for its
 // template and saves the designer's template back there.
+#include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
 #include "report/JxReportPictures.h"
+#include "report/ReportSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +23,15 @@ struct HttpRequest;
 class TJxReport : public TfrxReport {
     Q_OBJECT
 public:
+    // A request of this document ended after the document had been destroyed
+    // (its owner went while the server answered). Handlers that report their
+    // own failures pass it on: there is no document left to go on with.
+    class DocumentClosed : public jx::Exception {
+    public:
+        explicit DocumentClosed(const QString& url)
+            : jx::Exception(QStringLiteral("报表文档已关闭，%1 的回复已丢弃").arg(url)) {}
+    };
+
     // The owner is required. Hooks the global designer component's save event,
     // so one must exist. Both failures throw jx::Exception.
     explicit TJxReport(QObject* owner);
@@ -46,6 +57,11 @@ public:
     const QString& DataJSON() const { return FDataJSON; }
     void setDataJSON(const QString& text);
 
+    // The limits this document works with: the program's settings at its
+    // creation unless changed here.
+    const jx::ReportSettings& Settings() const { return FSettings; }
+    void setSettings(const jx::ReportSettings& settings);
+
     TQVXMLDataSets& QVXMLDataSets() const { return *FQVXMLDataSets; }
     // Takes the collection over (never null) and points it at this document.
     void setQVXMLDataSets(std::unique_ptr<TQVXMLDataSets> dataSets);
@@ -62,7 +78,9 @@ public:
 
     // POSTs content (UTF-8) to retX as given. With isRoot the reply goes
     // through the envelope and the result is its root text; otherwise the
-    // whole reply. Failures are logged at level Error and thrown.
+    // whole reply. Failures are logged at level Error and thrown. The caller's
+    // event loop goes on while the server answers; when the document is
+    // destroyed meanwhile, the call throws without touching it.
     QString Send(const QString& retX, const QString& content, bool isRoot);
 
     // POSTs an empty body to retX + content URL-encoded and writes the reply's
@@ -120,10 +138,16 @@ private:
     QString evaluateSQLExpression(const QString& expression);
     static QString ParseReply(const QString& reply);
 
+    // postRequest that throws DocumentClosed when this document is destroyed
+    // during the wait.
+    QByteArray postWhileAlive(const jx::exchange::HttpRequest& request);
+    void postWhileAlive(const jx::exchange::HttpRequest& request, QIODevice& sink);
+
     QString formServiceUrl(const char* service) const;
     void getSchema();
     void reportSaveFailure(const QString& message) const;
 
+    jx::ReportSettings FSettings;
     QByteArray FSchemaStr;
     std::unique_ptr<TQVXMLDataSets> FQVXMLDataSets;
     nlohmann::ordered_json FJSON = nlohmann::ordered_json::object();

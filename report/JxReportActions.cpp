@@ -13,7 +13,7 @@
 #include <QPointer>
 
 void TJxReport::loadProject() {
-    QByteArray bytes = jx::TemplateText::decode(FSchemaStr);
+    QByteArray bytes = jx::TemplateText::decode(FSchemaStr, FSettings.maxTemplateBytes);
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     LoadFromStream(stream);

@@ -1,6 +1,8 @@
 #include "report/exchange/HttpClient.h"
 
 #include "platform/core/Exception.h"
+#include "report/exchange/ReplyPipe.h"
+#include "report/exchange/TransferWait.h"
 #include "report/exchange/UrlEncoding.h"
 
 #include <QBuffer>
@@ -36,11 +38,14 @@ struct SlistDeleter {
 };
 using HeaderLines = std::unique_ptr<curl_slist, SlistDeleter>;
 
+// Shared with the worker thread while curl runs there.
 struct Transfer {
     CURL* handle = nullptr;
-    QIODevice* sink = nullptr;
+    ReplyPipe* pipe = nullptr;
+    qint64 maxBodyBytes = 0;
+    qint64 bodyBytes = 0;
     QByteArray statusLine;  // of the last reply received (redirects included)
-    bool sinkFailed = false;
+    bool overCap = false;
 };
 
 long responseCode(CURL* handle) {
@@ -55,11 +60,17 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     if (!isSuccess(responseCode(t.handle))) return bytes;  // an error reply's body is dropped
-    if (t.sink->write(data, static_cast<qint64>(bytes)) != static_cast<qint64>(bytes)) {
-        t.sinkFailed = true;
+    t.bodyBytes += static_cast<qint64>(bytes);
+    if (t.bodyBytes > t.maxBodyBytes) {
+        t.overCap = true;
         return 0;  // aborts the transfer
     }
-    return bytes;
+    return t.pipe->push(data, bytes) ? bytes : 0;
+}
+
+// Called often while curl waits, so giving up takes effect at once.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->pipe->abandoned() ? 1 : 0;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -91,6 +102,29 @@ void set(CURL* handle, CURLoption option, T value) {
         throw Exception(QStringLiteral("HTTP 客户端设置失败：%1").arg(QString::fromUtf8(curl_easy_strerror(result))));
 }
 
+bool connected(CURL* handle) {
+    curl_off_t micros = 0;
+    curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &micros);
+    return micros > 0;
+}
+
+QString seconds(double value) { return QString::number(value, 'g', 4); }
+
+// Why a finished transfer failed, in the words the user sees.
+QString failureText(CURLcode result, CURL* handle, const Transfer& transfer, const TransferLimits& limits,
+                    const char* errorText) {
+    if (transfer.overCap)
+        return QStringLiteral("服务器的回复过大：超过 %1 字节的上限，已停止接收").arg(limits.maxReplyBytes);
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        if (!connected(handle))
+            return QStringLiteral("连接服务器超时：%1 秒内未能连上").arg(seconds(limits.connectTimeoutMs / 1000.0));
+        return QStringLiteral("服务器回复超时：%1 秒内每秒收到的数据不足 %2 字节，已放弃")
+            .arg(limits.lowSpeedSeconds)
+            .arg(limits.lowSpeedBytesPerSecond);
+    }
+    return QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+}
+
 } // namespace
 
 void postRequest(const HttpRequest& request, QIODevice& sink) {
@@ -101,8 +135,10 @@ void postRequest(const HttpRequest& request, QIODevice& sink) {
 
     const QByteArray url = requestUrl(request.url);
     const HeaderLines lines = headerLines(request.headers);
-    Transfer transfer{h, &sink, {}, false};
+    ReplyPipe pipe;
+    Transfer transfer{h, &pipe, request.limits.maxReplyBytes};
     char errorText[CURL_ERROR_SIZE] = {};
+    const TransferLimits& limits = request.limits;
 
     set(h, CURLOPT_ERRORBUFFER, errorText);
     set(h, CURLOPT_NOSIGNAL, 1L);
@@ -119,6 +155,12 @@ void postRequest(const HttpRequest& request, QIODevice& sink) {
     set(h, CURLOPT_WRITEDATA, &transfer);
     set(h, CURLOPT_HEADERFUNCTION, onHeader);
     set(h, CURLOPT_HEADERDATA, &transfer);
+    set(h, CURLOPT_NOPROGRESS, 0L);
+    set(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    set(h, CURLOPT_XFERINFODATA, &transfer);
+    set(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    set(h, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    set(h, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     if (request.followRedirects) {
         set(h, CURLOPT_FOLLOWLOCATION, 1L);
         set(h, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -126,14 +168,19 @@ void postRequest(const HttpRequest& request, QIODevice& sink) {
         set(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
     }
 
-    const CURLcode result = curl_easy_perform(h);
+    CURLcode result = CURLE_OK;
+    bool sinkFailed = false;
+    const bool ranToEnd = runWhileWaiting(
+        pipe, [&] { result = curl_easy_perform(h); },
+        [&](const QByteArray& bytes) {
+            sinkFailed = sink.write(bytes) != bytes.size();
+            return !sinkFailed;
+        });
     const QString& where = request.url;
-    if (transfer.sinkFailed)
-        throw Exception(QStringLiteral("无法写入 %1 的回复：%2").arg(where, sink.errorString()));
-    if (result != CURLE_OK) {
-        const QString why = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
-        throw Exception(QStringLiteral("%1（%2）").arg(why, where));
-    }
+    if (!ranToEnd) throw Exception(QStringLiteral("程序正在退出，请求已取消（%1）").arg(where));
+    if (sinkFailed) throw Exception(QStringLiteral("无法写入 %1 的回复：%2").arg(where, sink.errorString()));
+    if (result != CURLE_OK)
+        throw Exception(QStringLiteral("%1（%2）").arg(failureText(result, h, transfer, limits, errorText), where));
     const long code = responseCode(h);
     if (!isSuccess(code)) {
         const QString status = transfer.statusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(code)

@@ -48,6 +48,8 @@ QString TJxReport::getPrintedCount(const QString& onlyid, const QString& rptid) 
         const QString url = fServicePath + QStringLiteral("&service=print.getPrintedCount&content=") +
                             jx::exchange::urlEncode(jx::platformfunctions::printCountBody(onlyid, rptid));
         root = Send(url, QString(), true);
+    } catch (const DocumentClosed&) {
+        throw;
     } catch (const std::exception& e) {
         reportPrintCountFailure(QStringLiteral("读取打印次数时出错！提示信息：") + jx::messageOf(e));
         return QString();
@@ -74,6 +76,8 @@ void TJxReport::addPrinter() {
         const QString url = fServicePath + QStringLiteral("&service=print.addPrinter&content=") +
                             jx::exchange::urlEncode(jx::platformfunctions::printRecordBody(fOnlyID, fRPTID, fRuleID));
         Send(url, QString(), true);
+    } catch (const DocumentClosed&) {
+        throw;
     } catch (const std::exception& e) {
         // The print goes on; only the record is missing.
         reportPrintCountFailure(QStringLiteral("定义打印次数时出错！提示信息：") + jx::messageOf(e));

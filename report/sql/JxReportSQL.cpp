@@ -22,6 +22,8 @@ QString TJxReport::GetSQLData(const QString& fSQL, const QString&) {
         const QString text = CalcSQL(fSQL);
         const QString url = FHost + FContextPath + QStringLiteral("/formservice?service=db.openDatasetfromSQL");
         return Send(url, jx::EncodeSQL(text), false);
+    } catch (const DocumentClosed&) {
+        throw;
     } catch (const std::exception& e) {
         const QString message = jx::messageOf(e);
         jx::desktop::showMessageBox(QStringLiteral("提示信息：") + message, QStringLiteral("系统运行提示"),
