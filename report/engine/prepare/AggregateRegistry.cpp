@@ -2,9 +2,14 @@
 
 #include "report/engine/script/ScriptEngine.h"
 
+#include <algorithm>
+
 namespace jx::engine {
 
 void AggregateRegistry::Clear() {
+    FJournal.clear();
+    FJournalling = false;
+    FPageContainers.clear();
     FEntries.clear();
     FIndex.clear();
     FByBand.clear();
@@ -28,7 +33,9 @@ void AggregateRegistry::AddBand(const TfrxBand& band, bool visible, jx::script::
         Entry& e = FEntries[index];
         if (!visible && !e.aggregate->countsInvisibleBands()) continue;
         const jx::script::Expression* argument = e.aggregate->argument();
-        e.accumulator.add(argument ? script.evaluate(*argument) : jx::script::Value());
+        const jx::script::Value value = argument ? script.evaluate(*argument) : jx::script::Value();
+        e.accumulator.add(value);
+        if (FJournalling && OnPage(e)) FJournal.emplace_back(index, value);
     }
 }
 
@@ -46,6 +53,38 @@ jx::script::Value AggregateRegistry::ValueOf(const jx::script::Aggregate& aggreg
     auto it = FIndex.constFind(&aggregate);
     if (it == FIndex.constEnd()) return {};
     return FEntries[*it].accumulator.result();
+}
+
+bool AggregateRegistry::OnPage(const Entry& e) const {
+    return e.container && !e.aggregate->isRunningTotal() &&
+           std::find(FPageContainers.begin(), FPageContainers.end(), e.container) != FPageContainers.end();
+}
+
+void AggregateRegistry::SetPageContainers(std::vector<const TfrxBand*> containers) {
+    FPageContainers = std::move(containers);
+}
+
+void AggregateRegistry::SetJournal(bool on) {
+    FJournalling = on;
+    FJournal.clear();
+}
+
+AggregateRegistry::Snapshot AggregateRegistry::Save() const {
+    Snapshot snapshot;
+    snapshot.journal = FJournal.size();
+    for (std::size_t i = 0; i < FEntries.size(); ++i)
+        if (OnPage(FEntries[i])) snapshot.states.emplace_back(i, FEntries[i].accumulator);
+    return snapshot;
+}
+
+void AggregateRegistry::Restore(const Snapshot& snapshot) {
+    for (const auto& [index, state] : snapshot.states)
+        if (index < FEntries.size()) FEntries[index].accumulator = state;
+}
+
+void AggregateRegistry::Replay(const Snapshot& snapshot) {
+    for (std::size_t j = snapshot.journal; j < FJournal.size(); ++j)
+        if (FJournal[j].first < FEntries.size()) FEntries[FJournal[j].first].accumulator.add(FJournal[j].second);
 }
 
 } // namespace jx::engine

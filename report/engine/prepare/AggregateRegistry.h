@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TfrxBand;
@@ -37,6 +38,24 @@ public:
     // Current value; null for an aggregate never registered.
     jx::script::Value ValueOf(const jx::script::Aggregate& aggregate) const;
 
+    // Page and column totals of outputs that a break moves to the next page:
+    // while journalling, what outputs add to the aggregates of the page's
+    // containers (its page and column footer) is written down, so that a
+    // moved block's values can leave this page's totals and count on the
+    // next page's.
+    struct Snapshot {
+        std::vector<std::pair<std::size_t, jx::script::AggregateAccumulator>> states;
+        std::size_t journal = 0;
+    };
+    void SetPageContainers(std::vector<const TfrxBand*> containers);
+    // Journalling on starts an empty journal; off drops it.
+    void SetJournal(bool on);
+    Snapshot Save() const;
+    // The page's totals as they were at the snapshot.
+    void Restore(const Snapshot& snapshot);
+    // Adds again what was journalled since the snapshot.
+    void Replay(const Snapshot& snapshot);
+
 private:
     struct Entry {
         std::shared_ptr<const jx::script::Aggregate> aggregate;
@@ -48,6 +67,11 @@ private:
     QHash<const jx::script::Aggregate*, std::size_t> FIndex;
     QHash<const TfrxBand*, std::vector<std::size_t>> FByBand;
     QHash<const TfrxBand*, std::vector<std::size_t>> FByContainer;
+    std::vector<const TfrxBand*> FPageContainers;
+    bool FJournalling = false;
+    std::vector<std::pair<std::size_t, jx::script::Value>> FJournal;
+
+    bool OnPage(const Entry& e) const;
 };
 
 } // namespace jx::engine

@@ -37,6 +37,7 @@ struct KeptBlock {
     std::vector<PreparedBand> bands;
     std::vector<PreparedObject> objects;
     QSet<QString> names; // the bands in it
+    int mark = 0;        // the keep it began with
 };
 
 // One band's output before it is placed: its objects relative to the band,

@@ -18,13 +18,16 @@ int TfrxEngine::BeginKeep() {
     mark.y = FCurY;
     mark.left = FColumnLeft;
     mark.movable = FPageHasData;
-    FKeeps.push_back(mark);
-    return mark.id;
+    if (FKeeps.empty()) FAggregates.SetJournal(true);
+    mark.totals = FAggregates.Save();
+    FKeeps.push_back(std::move(mark));
+    return FKeeps.back().id;
 }
 
 void TfrxEngine::EndKeep(int id) {
     if (id < 0) return;
     std::erase_if(FKeeps, [id](const KeepMark& m) { return m.id == id; });
+    if (FKeeps.empty()) FAggregates.SetJournal(false);
 }
 
 bool TfrxEngine::TakeKeptBlock(KeptBlock& block) {
@@ -38,6 +41,9 @@ bool TfrxEngine::TakeKeptBlock(KeptBlock& block) {
     if (!outer || FOut->Objects.size() < outer->objects) return false;
 
     block.page = FPageIndex;
+    block.mark = outer->id;
+    // This page's totals end where the block began.
+    FAggregates.Restore(outer->totals);
     block.fromBands = outer->bands;
     block.fromObjects = outer->objects;
     block.top = outer->y;
@@ -71,11 +77,14 @@ void TfrxEngine::PutKeptBlock(KeptBlock& block) {
         o.Rect.translate(dx, dy);
         FOut->Objects.push_back(std::move(o));
     }
-    // Blocks inside the moved one move with it; those that began where it
-    // began now start at the top and never move again.
+    // The block's values count on this page.
+    for (const KeepMark& m : FKeeps)
+        if (m.id == block.mark) FAggregates.Replay(m.totals);
+    // Blocks inside the moved one move with it and, now at the top, never
+    // move again.
     for (KeepMark& m : FKeeps) {
         if (m.page != block.page || m.left != block.left || m.bands < block.fromBands) continue;
-        if (m.bands == block.fromBands) m.movable = false;
+        m.movable = false;
         m.page = FPageIndex;
         m.bands = bandBase + (m.bands - block.fromBands);
         m.objects = objectBase + (m.objects - block.fromObjects);

@@ -150,6 +150,7 @@ void TfrxEngine::RunPass() {
 void TfrxEngine::RunPage(TfrxReportPage& page) {
     FPage = &page;
     FBands = std::make_unique<PageBands>(page);
+    FAggregates.SetPageContainers({FBands->PageFooter, FBands->ColumnFooter});
     FireEvent(page.OnBeforePrint, &page);
     if (page.ResetPageNumbers) FPageNo = 0;
     StartPage(true);

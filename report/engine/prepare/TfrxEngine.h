@@ -199,6 +199,7 @@ private:
         double y = 0;
         double left = 0;
         bool movable = false; // something else stands above it on its page
+        AggregateRegistry::Snapshot totals; // the page's totals where it began
     };
     std::vector<KeepMark> FKeeps;
     int FNextKeep = 0;

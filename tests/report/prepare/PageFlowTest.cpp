@@ -150,6 +150,20 @@ TEST(KeepTogether, ARowThatWouldBreakGoesToTheNextPageWithItsDetails) {
     EXPECT_DOUBLE_EQ(kept.b.RectsOf(1, QStringLiteral("Id")).at(0).top(), kTop);
 }
 
+TEST(KeepTogether, PageTotalsCountAMovedBlockOnThePageItMovedTo) {
+    Blocks kept;
+    kept.master->KeepTogether = true;
+    auto* footer = kept.b.Band<TfrxPageFooter>(QStringLiteral("PageFooter1"), 10);
+    kept.b.Memo(footer, QStringLiteral("PageSum"), QStringLiteral("本页合计 [SUM(<m.\"id\">,Master)]"), 0, 80);
+    kept.b.Memo(footer, QStringLiteral("PageCount"), QStringLiteral("[COUNT(Detail)]"), 100, 40);
+    ASSERT_TRUE(kept.b.Prepare());
+    ASSERT_EQ(kept.b.PageCount(), 2);
+    // Block 5 began on the first page and moved with its first details.
+    EXPECT_EQ(kept.b.TextsOf(0, QStringLiteral("Id")), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(kept.b.AllTextsOf(QStringLiteral("PageSum")), (QStringList{"本页合计 10", "本页合计 11"}));
+    EXPECT_EQ(kept.b.AllTextsOf(QStringLiteral("PageCount")), (QStringList{"20", "10"}));
+}
+
 TEST(KeepTogether, ABlockTallerThanAPageBreaksWhereItMust) {
     ReportBuilder b;
     auto* masters = b.Data(QStringLiteral("m"), {QStringLiteral("id")}, numbers(2));
