@@ -158,3 +158,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"OwnSize", false, false, false, QRectF(10, 10, 20, 10)},
                       PictureCase{"OwnSizeCentred", false, true, true, QRectF(20, 25, 20, 10)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Render, TurnedTextRunsUpTheMemo) {
+    auto inkBox = [](int rotation) {
+        PreparedObject o = memo(QStringLiteral("WWWWWWWWWW"), QRectF(10, 10, 60, 60), frx::haCenter);
+        auto style = std::make_shared<TextStyle>(*o.Style);
+        style->Rotation = rotation;
+        style->VAlign = frx::vaCenter;
+        o.Style = style;
+        const QImage image = RenderPageImage(pageWith(o), kDpi);
+        QRectF box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (dark(image.pixel(x, y))) box |= QRectF(x / kPxPerMm, y / kPxPerMm, 1 / kPxPerMm, 1 / kPxPerMm);
+        return box;
+    };
+    const QRectF flat = inkBox(0);
+    const QRectF turned = inkBox(90);
+    ASSERT_GT(flat.width(), 3 * flat.height());
+    EXPECT_NEAR(turned.height(), flat.width(), 1.0);
+    EXPECT_NEAR(turned.width(), flat.height(), 1.0);
+    EXPECT_NEAR(turned.center().x(), 40, 1.0);
+    EXPECT_NEAR(turned.center().y(), 40, 1.0);
+}
