@@ -1,0 +1,56 @@
+#include "platform/activex/EventSink.h"
+
+namespace jx::activex {
+
+using namespace jx::com;
+
+ComPtr<EventSink> EventSink::create(const IID& iid, Handler handler) {
+    return make<EventSink>(iid, std::move(handler));
+}
+
+void* EventSink::queryInterface(REFIID riid) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid_) return static_cast<IDispatch*>(this);
+    return nullptr;
+}
+
+HRESULT EventSink::GetTypeInfoCount(UINT* pctinfo) {
+    if (!pctinfo) return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+
+HRESULT EventSink::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+    if (ppTInfo) *ppTInfo = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+HRESULT EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* rgDispId) {
+    if (rgDispId) *rgDispId = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT EventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                          EXCEPINFO*, UINT*) {
+    if (pVarResult) VariantInit(pVarResult);
+    if (!handler_) return S_OK;
+    std::vector<Variant> args;
+    if (pDispParams) {
+        // The object passes them last first.
+        for (UINT i = pDispParams->cArgs; i-- > 0;) {
+            Variant arg;
+            VariantCopyInd(arg.get(), &pDispParams->rgvarg[i]);
+            args.push_back(std::move(arg));
+        }
+    }
+    // The handler may disconnect this sink; it stays alive for the call.
+    const ComPtr<EventSink> self(this);
+    const Handler handler = handler_;
+    try {
+        handler(dispIdMember, std::move(args));
+    } catch (...) {
+        // Nothing of the script's handling reaches the object.
+    }
+    return S_OK;
+}
+
+} // namespace jx::activex

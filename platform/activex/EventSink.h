@@ -1,0 +1,40 @@
+#pragma once
+// The sink a script object connects to its object's event point: every
+// event the object fires reaches the handler with its arguments in order.
+// The sink never fails a call, so a failing handler does not reach the
+// object.
+#include "platform/com/ComObject.h"
+#include "platform/com/Dispatch.h"
+
+#include <functional>
+#include <vector>
+
+namespace jx::activex {
+
+class EventSink final : public com::ComObject<com::IDispatch> {
+public:
+    using Handler = std::function<void(com::DISPID dispid, std::vector<com::Variant> args)>;
+
+    // Answers to the event interface `iid` besides IUnknown and IDispatch.
+    static com::ComPtr<EventSink> create(const com::IID& iid, Handler handler);
+    // Events that arrive after this are dropped.
+    void disconnect() { handler_ = nullptr; }
+
+    com::HRESULT GetTypeInfoCount(com::UINT* pctinfo) override;
+    com::HRESULT GetTypeInfo(com::UINT iTInfo, com::LCID lcid, com::ITypeInfo** ppTInfo) override;
+    com::HRESULT GetIDsOfNames(com::REFIID riid, com::LPOLESTR* rgszNames, com::UINT cNames, com::LCID lcid,
+                               com::DISPID* rgDispId) override;
+    com::HRESULT Invoke(com::DISPID dispIdMember, com::REFIID riid, com::LCID lcid, com::WORD wFlags,
+                        com::DISPPARAMS* pDispParams, com::VARIANT* pVarResult, com::EXCEPINFO* pExcepInfo,
+                        com::UINT* puArgErr) override;
+
+    EventSink(const com::IID& iid, Handler handler) : iid_(iid), handler_(std::move(handler)) {}
+
+private:
+    void* queryInterface(com::REFIID riid) override;
+
+    com::IID iid_;
+    Handler handler_;
+};
+
+} // namespace jx::activex

@@ -1,0 +1,65 @@
+#pragma once
+// The objects of one script context (a page, a script file) and the one
+// request through which the script's side of the bridge uses them. A request
+// is a JSON object {op, ...}; the answer {ok: true, value} or
+// {ok: false, message}, the message being what the script's error carries:
+//
+//   create  {progid} or {classid}  -> object description
+//   resolve {id, name}             -> {name, kind} or null
+//   get     {id, name}             -> value
+//   put     {id, name, value}      -> nothing
+//   call    {id, name, args}       -> value
+//   release {id}                   -> nothing
+//
+// An object description is {type: "object", id, members: [{name, kind}]},
+// kind "method", "property" or "event". Events of the objects go to the
+// context's event handler on the thread the context lives on.
+#include "platform/activex/ObjectCreation.h"
+#include "platform/activex/ScriptValues.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace jx::activex {
+
+class ScriptObject;
+
+class ScriptObjects final : private ObjectIds {
+public:
+    using EventHandler = std::function<void(qint64 id, const QString& event, const QJsonArray& args)>;
+
+    ScriptObjects(Callers callers, EventHandler events);
+    ~ScriptObjects();
+    ScriptObjects(const ScriptObjects&) = delete;
+    ScriptObjects& operator=(const ScriptObjects&) = delete;
+
+    QJsonObject answer(const QJsonObject& request);
+    // The same with JSON texts.
+    QString answer(const QString& request);
+
+    // Lets go of every object (the page went away).
+    void releaseAll();
+    std::size_t count() const { return objects_.size(); }
+
+private:
+    QJsonObject adopt(com::ComPtr<com::IDispatch> object) override;
+    com::IDispatch* find(qint64 id) const override;
+
+    QJsonObject adopt(com::ComPtr<com::IDispatch> object, std::optional<com::CLSID> clsid);
+    std::shared_ptr<ScriptObject> object(const QJsonObject& request) const;
+    QJsonValue run(const QJsonObject& request);
+    void deliver(qint64 id, const QString& event, const std::vector<com::Variant>& args);
+
+    Callers callers_;
+    EventHandler events_;
+    // Events from other threads are handed over through this one's.
+    QObject thread_;
+    qint64 nextId_ = 1;
+    std::map<qint64, std::shared_ptr<ScriptObject>> objects_;
+};
+
+} // namespace jx::activex

@@ -1,0 +1,191 @@
+// Scripts in a QJSEngine use the probe server's objects through the bridge.
+#include "platform/activex/qjs/EngineBridge.h"
+#include "tests/platform/activex/ProbeRegistration.h"
+
+#include <QJSEngine>
+#include <QThread>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace jx::test {
+namespace {
+
+using activex::Callers;
+using activex::EngineBridge;
+
+// Records the thread each event handler ran on.
+class HandlerThreads : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void note() { threads.push_back(QThread::currentThread()); }
+    std::vector<QThread*> threads;
+};
+
+class EngineBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterProbeServer(); }
+
+    void start(Callers callers = Callers::Trusted) {
+        bridge_ = std::make_unique<EngineBridge>(engine_, callers);
+        QJSEngine::setObjectOwnership(&threads_, QJSEngine::CppOwnership);
+        engine_.globalObject().setProperty(QStringLiteral("threads"), engine_.newQObject(&threads_));
+    }
+    // The script's value; a thrown error fails the test.
+    QJSValue run(const QString& script) {
+        QStringList trace;
+        QJSValue value = engine_.evaluate(script, QStringLiteral("test.js"), 1, &trace);
+        EXPECT_TRUE(trace.isEmpty() && !value.isError()) << value.toString().toStdString();
+        return value;
+    }
+    // "name: message" of the error the script throws; empty when it throws none.
+    QString thrown(const QString& script) {
+        const QJSValue value = engine_.evaluate(
+            QStringLiteral("(function () { try { %1; return ''; } catch (e) { return e.name + ': ' + e.message; } })()")
+                .arg(script));
+        return value.toString();
+    }
+
+    RegistrySandbox registry_;
+    QJSEngine engine_;
+    HandlerThreads threads_;
+    std::unique_ptr<EngineBridge> bridge_;
+};
+
+class ProgIdCase : public EngineBridgeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgIdCase, CreatesTheClassWhateverTheLetterCase) {
+    start();
+    const QJSValue text = run(QStringLiteral("var o = new ActiveXObject('%1'); o.Text = '你好'; o.Text").arg(GetParam()));
+    EXPECT_EQ(text.toString(), QStringLiteral("你好"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ProgIdCase, ::testing::Values("JxTest.Probe", "jxtest.probe", "JXTEST.PROBE", " JxTest.Probe "));
+
+TEST_F(EngineBridgeTest, MethodCarriesItsIntResultBack) {
+    start();
+    run(QStringLiteral("var o = new ActiveXObject('JxTest.Probe')"));
+    const QJSValue sum = run(QStringLiteral("o.Add(2, 40)"));
+    ASSERT_TRUE(sum.isNumber());
+    EXPECT_EQ(sum.toInt(), 42);
+    // Members by name in any letter case, arguments converted to the declared int.
+    EXPECT_EQ(run(QStringLiteral("o.add('-7', 3.0)")).toInt(), -4);
+    EXPECT_EQ(run(QStringLiteral("o.calls")).toInt(), 2);
+}
+
+TEST_F(EngineBridgeTest, FailingMemberThrowsItsDescription) {
+    start();
+    run(QStringLiteral("var o = new ActiveXObject('JxTest.Probe')"));
+    EXPECT_EQ(thrown(QStringLiteral("o.Fail('打印机未就绪')")), QStringLiteral("Error: 打印机未就绪"));
+    // The object stays usable.
+    EXPECT_EQ(run(QStringLiteral("o.Add(1, 1)")).toInt(), 2);
+}
+
+TEST_F(EngineBridgeTest, FailuresOfTheHostHaveTheOldBrowsersTexts) {
+    start();
+    run(QStringLiteral("var o = new ActiveXObject('JxTest.Probe')"));
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"new ActiveXObject('JxTest.Missing')", "Error: Automation server can't create object"},
+        {"new ActiveXObject('')", "Error: Automation server can't create object"},
+        {"o.Colour = 1", "Error: Object doesn't support this property or method"},
+        {"o.Add = 1", "Error: Object doesn't support this property or method"},
+        {"o.Add(1)", "Error: Wrong number of arguments or invalid property assignment"},
+        {"o.Add('x', 1)", "Error: Type mismatch"},
+        {"o.Text = {}", "TypeError: Type mismatch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(thrown(QString::fromUtf8(c.script)), QString::fromUtf8(c.message));
+    }
+    EXPECT_TRUE(run(QStringLiteral("o.Colour === undefined")).toBool());
+}
+
+TEST_F(EngineBridgeTest, EventsReachHandlersOnTheScriptsThread) {
+    start();
+    run(QStringLiteral(R"(
+        var got = [];
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnMessage = function (msg) { threads.note(); got.push(msg); };
+        o.Fire('at once');
+        var afterFire = got.slice();
+        o.FireLater('later', 10);
+        o.FireFromThread('from a thread');
+    )"));
+    EXPECT_EQ(run(QStringLiteral("afterFire.join('|')")).toString(), QStringLiteral("at once"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.length")).toInt(), 3, 20000);
+    EXPECT_EQ(run(QStringLiteral("got.slice().sort().join('|')")).toString(), QStringLiteral("at once|from a thread|later"));
+    for (QThread* thread : threads_.threads) EXPECT_EQ(thread, QThread::currentThread());
+}
+
+TEST_F(EngineBridgeTest, HandlersBoundByAttachEventAndReplaced) {
+    start();
+    run(QStringLiteral(R"(
+        var got = [];
+        var o = new ActiveXObject('JxTest.Probe');
+        var first = function (msg) { got.push('first ' + msg); };
+        o.attachEvent('OnMessage', first);
+        o.Fire('a');
+        o.onmessage = function (msg) { got.push('second ' + msg); };
+        o.Fire('b');
+        o.OnMessage = null;
+        o.Fire('c');
+    )"));
+    EXPECT_EQ(run(QStringLiteral("got.join('|')")).toString(), QStringLiteral("first a|second b"));
+}
+
+TEST_F(EngineBridgeTest, FailingHandlerDoesNotReachTheObject) {
+    start();
+    run(QStringLiteral(R"(
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnMessage = function () { throw new Error('handler broke'); };
+        o.Fire('x');
+    )"));
+    EXPECT_EQ(run(QStringLiteral("o.Add(20, 22)")).toInt(), 42);
+}
+
+TEST_F(EngineBridgeTest, UntrustedCallersGetOnlyObjectsMarkedSafe) {
+    start(Callers::Untrusted);
+    EXPECT_EQ(run(QStringLiteral("new ActiveXObject('JxTest.Probe').Add(1, 2)")).toInt(), 3);
+    EXPECT_EQ(thrown(QStringLiteral("new ActiveXObject('JxTest.Unsafe')")),
+              QStringLiteral("Error: Automation server can't create object"));
+}
+
+TEST_F(EngineBridgeTest, TrustedCallersGetObjectsNotMarkedSafe) {
+    start(Callers::Trusted);
+    EXPECT_EQ(run(QStringLiteral("new ActiveXObject('JxTest.Unsafe').Add(1, 2)")).toInt(), 3);
+}
+
+TEST_F(EngineBridgeTest, ValuesKeepTheirKinds) {
+    start();
+    run(QStringLiteral("var o = new ActiveXObject('JxTest.Probe')"));
+    const struct {
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {"'text'", "text"}, {"''", ""}, {"12", "12"}, {"1.5", "1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(run(QStringLiteral("o.Text = %1; o.Text").arg(QString::fromUtf8(c.value))).toString(),
+                  QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(run(QStringLiteral("typeof o.Text")).toString(), QStringLiteral("string"));
+    EXPECT_EQ(run(QStringLiteral("typeof o.Add(1, 2)")).toString(), QStringLiteral("number"));
+}
+
+TEST_F(EngineBridgeTest, ObjectsGoWithTheBridge) {
+    start();
+    run(QStringLiteral("var a = new ActiveXObject('JxTest.Probe'); var b = new ActiveXObject('JxTest.Probe')"));
+    EXPECT_EQ(bridge_->objectCount(), 2u);
+    bridge_.reset();
+    // A script that still holds an object is told it is gone.
+    EXPECT_FALSE(thrown(QStringLiteral("a.Add(1, 2)")).isEmpty());
+}
+
+} // namespace
+} // namespace jx::test
+
+#include "EngineBridgeTest.moc"

@@ -1,0 +1,19 @@
+// jxscript FILE.js [ARGS...]
+#include "tools/jxscript/ScriptRun.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // The library's objects open windows (preview, designer, boxes).
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        err << "usage: jxscript FILE.js [ARGS...]" << Qt::endl;
+        return 2;
+    }
+    return jx::jxscript::RunScriptFile(arguments.first(), arguments.mid(1), out, err);
+}
