@@ -1,5 +1,6 @@
 #include "service/browser/ShellWebPage.h"
 
+#include "platform/activex/web/PageBridge.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/log/Logger.h"
 
@@ -24,6 +25,19 @@ void ShellWebPage::javaScriptAlert(const QUrl&, const QString& msg) {
 bool ShellWebPage::javaScriptConfirm(const QUrl&, const QString& msg) {
     return desktop::showMessageBox(msg, kPageBoxCaption, desktop::Icon::Question, desktop::Buttons::OkCancel) ==
            desktop::Answer::Ok;
+}
+
+bool ShellWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                                    QString* result) {
+    // The bridge's calls block the page until they are answered here.
+    if (activex::PageBridge::isBridgePrompt(msg))
+        return bridge_ && bridge_->answerPrompt(securityOrigin, defaultValue, result);
+    return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+}
+
+void ShellWebPage::trustScriptObjectsOf(const QUrl& address) {
+    if (bridge_) return;
+    bridge_ = new activex::PageBridge(*this, address);
 }
 
 void ShellWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

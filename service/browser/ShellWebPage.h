@@ -7,6 +7,10 @@
 
 class QWebEngineProfile;
 
+namespace jx::activex {
+class PageBridge;
+}
+
 namespace jx::service {
 
 class ShellWebPage : public QWebEnginePage {
@@ -17,15 +21,23 @@ public:
     // How many times the page asked for a window of its own (none was made).
     int refusedWindows() const { return refusedWindows_; }
 
+    // Documents of the origin of `address` create the system's objects from
+    // script (ActiveXObject); those of any other origin get nothing.
+    void trustScriptObjectsOf(const QUrl& address);
+    activex::PageBridge* scriptObjects() const { return bridge_; }
+
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                          QString* result) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                   const QString& sourceID) override;
 
 private:
     int refusedWindows_ = 0;
+    activex::PageBridge* bridge_ = nullptr;  // child of this
 };
 
 } // namespace jx::service

@@ -48,6 +48,17 @@ ShellEnvironment completed(ShellEnvironment environment) {
             ::_exit(code);
         };
     }
+    // Every page of the shell, popups included, lets the web application's
+    // pages create the system's objects from script; the address is read
+    // for that in both modes.
+    const QString address = IniFile(NerovaIni(environment.programFolder).path())
+                                .readString(kServerSection, kAddressKey, kDefaultServerAddress)
+                                .trimmed();
+    environment.preparePage = [setup = std::move(environment.preparePage),
+                               origin = QUrl::fromUserInput(address)](QWebEnginePage& page) {
+        if (auto* shell = qobject_cast<ShellWebPage*>(&page)) shell->trustScriptObjectsOf(origin);
+        if (setup) setup(page);
+    };
     return environment;
 }
 
