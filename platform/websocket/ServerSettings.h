@@ -60,7 +60,7 @@ struct ServerSettings {
 
     // Open connections (WebSocket and event streams); a handshake beyond it
     // gets 503. Connections still sending their request count separately,
-    // up to the same number.
+    // up to the same number. Each cap below takes 0 for no limit.
     int maxConnections = 2048;
     // Text messages held back while the message handler runs, in bytes of
     // memory (two per UTF-16 unit), per connection and for all together. A

@@ -142,7 +142,7 @@ void WebSocketServer::acceptPending(QTcpServer* listener) {
     while (QTcpSocket* socket = listener->nextPendingConnection()) {
         // Sockets that have not finished their request yet are capped as
         // well: each holds a descriptor until its time-out.
-        if (incoming_->children().size() >= settings_.maxConnections) {
+        if (settings_.maxConnections > 0 && incoming_->children().size() >= settings_.maxConnections) {
             logServer(QStringLiteral("%1:%2 dropped: %3 connections are still sending their request")
                           .arg(socket->peerAddress().toString())
                           .arg(socket->peerPort())
@@ -182,7 +182,7 @@ IncomingSocketOwner::Posted WebSocketServer::acceptPosted(const QString& connect
 }
 
 bool WebSocketServer::hasRoomForConnection() const {
-    return connections_.size() < static_cast<std::size_t>(std::max(0, settings_.maxConnections));
+    return settings_.maxConnections <= 0 || connections_.size() < static_cast<std::size_t>(settings_.maxConnections);
 }
 
 void WebSocketServer::handshakeFailed(const QString& error) { reportException(nullptr, error); }
@@ -216,11 +216,13 @@ bool WebSocketServer::connectionMessage(const std::shared_ptr<Connection>& conne
     const qint64 bytes = MessageDispatcher::bytesOf(text);
     const qint64 ownHeld = dispatcher_->heldBytes(*connection);
     const qint64 allHeld = dispatcher_->heldBytes();
+    const qint64 ownCap = settings_.maxHeldBytesPerConnection;
+    const qint64 allCap = settings_.maxHeldBytesTotal;
     QString reason;
-    if (ownHeld > 0 && ownHeld + bytes > settings_.maxHeldBytesPerConnection)
+    if (ownCap > 0 && ownHeld > 0 && ownHeld + bytes > ownCap)
         reason = QStringLiteral("messages held back for this connection would pass %1 bytes")
                      .arg(settings_.maxHeldBytesPerConnection);
-    else if (allHeld > 0 && allHeld + bytes > settings_.maxHeldBytesTotal)
+    else if (allCap > 0 && allHeld > 0 && allHeld + bytes > allCap)
         reason = QStringLiteral("messages held back for all connections would pass %1 bytes")
                      .arg(settings_.maxHeldBytesTotal);
     if (reason.isEmpty()) {

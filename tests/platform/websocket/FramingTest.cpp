@@ -4,6 +4,8 @@
 #include "RawPeer.h"
 #include "ServerFixture.h"
 
+#include "platform/websocket/Rfc6455.h"
+
 #include <QTest>
 #include <QWebSocket>
 
@@ -143,6 +145,40 @@ TEST_F(WebSocketFramingTest, ClosingFrameIsAnsweredWithTheSameCode) {
     ASSERT_TRUE(waitForEvents("disconnect", 1));
     EXPECT_TRUE(eventsOf("exception").empty());
 }
+
+// However the bytes of a stream arrive, the reader hands out the same
+// messages and control frames.
+class FrameReaderChunksTest : public ::testing::TestWithParam<int> {};
+
+using Reader = jx::websocket::rfc6455::FrameReader;
+
+TEST_P(FrameReaderChunksTest, SameMessagesWhateverTheReadSizes) {
+    const QByteArray text = QStringLiteral("销售单：合计¥100").toUtf8();
+    const QByteArray stream = rfc6455::clientFrame(0x1, text.left(4), false) + rfc6455::clientFrame(0x9, "p") +
+                              rfc6455::clientFrame(0x0, text.mid(4, 9), false) +
+                              rfc6455::clientFrame(0x0, text.mid(13), true) +
+                              rfc6455::clientFrame(0x1, QByteArray(70000, 'x')) +
+                              rfc6455::clientFrame(0x8, QByteArray("\x03\xE8", 2));
+    Reader reader(1 << 20);
+    QStringList seen;
+    for (qsizetype at = 0; at < stream.size(); at += GetParam()) {
+        reader.append(stream.mid(at, GetParam()));
+        Reader::Frame frame;
+        for (auto result = reader.next(frame); result != Reader::Result::NeedMore;
+             result = reader.next(frame)) {
+            ASSERT_NE(result, Reader::Result::Error) << frame.error.toStdString();
+            if (result == Reader::Result::Text)
+                seen << (frame.text.size() > 100 ? QStringLiteral("long %1").arg(frame.text.size()) : frame.text);
+            if (result == Reader::Result::Ping) seen << QStringLiteral("ping ") + QString::fromUtf8(frame.payload);
+            if (result == Reader::Result::Close) seen << QStringLiteral("close %1").arg(frame.code);
+        }
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ping p"), QString::fromUtf8(text), QStringLiteral("long 70000"),
+                                 QStringLiteral("close 1000")}));
+    EXPECT_EQ(reader.heldBytes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadSizes, FrameReaderChunksTest, ::testing::Values(1, 3, 7, 4096, 1 << 20));
 
 } // namespace
 } // namespace jx::websocket::test
