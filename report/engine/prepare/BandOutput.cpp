@@ -138,8 +138,10 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         // page and each new group shows it again.
         if (memo && memo->SuppressRepeated && !out.objects.empty()) {
             PreparedObject& o = out.objects.back();
-            out.repeats.push_back({out.objects.size() - 1, memo, o.Text});
-            if (auto last = FLastTexts.constFind(memo); last != FLastTexts.constEnd() && *last == o.Text) o.Text.clear();
+            o.SuppressRepeated = true;
+            out.repeats.push_back({out.objects.size() - 1, o.Text});
+            if (auto last = FLastTexts.constFind(o.Name); last != FLastTexts.constEnd() && *last == o.Text)
+                o.Repeated = std::exchange(o.Text, QString());
         }
     }
     // Objects of a band printed in columns align within one column.
@@ -255,10 +257,13 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
         }
         FEmitting = previous;
         if (Terminated) return false;
+        // After a break a repeat shows again, unless a block that moved
+        // along has shown it on the new page already.
         if (!split && (FPageIndex != pageBefore || FPageColumn != columnBefore))
-            for (const BandOutput::Repeat& r : out.repeats) out.objects[r.object].Text = r.text;
+            for (const BandOutput::Repeat& r : out.repeats)
+                if (!FLastTexts.contains(out.objects[r.object].Name)) out.objects[r.object].Text = r.text;
     }
-    for (const BandOutput::Repeat& r : out.repeats) FLastTexts.insert(r.memo, r.text);
+    for (const BandOutput::Repeat& r : out.repeats) FLastTexts.insert(out.objects[r.object].Name, r.text);
 
     // Page bands print while the column offset is 0; column headers,
     // footers and reprinted headers go to the current column.

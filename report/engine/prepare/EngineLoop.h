@@ -50,7 +50,6 @@ struct BandOutput {
     // SuppressRepeated memos: the object, and the text it prints when shown.
     struct Repeat {
         std::size_t object = 0;
-        const TfrxView* memo = nullptr;
         QString text;
     };
     std::vector<Repeat> repeats;

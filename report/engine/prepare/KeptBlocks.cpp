@@ -5,6 +5,7 @@
 #include "report/engine/prepare/EngineLoop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jx::engine {
 
@@ -73,8 +74,16 @@ void TfrxEngine::PutKeptBlock(KeptBlock& block) {
         b.Left += dx;
         FOut->Bands.push_back(std::move(b));
     }
+    // On its new page a block shows the values it left out as repeats of
+    // the page before.
+    QSet<QString> seen;
     for (PreparedObject& o : block.objects) {
         o.Rect.translate(dx, dy);
+        if (!seen.contains(o.Name)) {
+            seen.insert(o.Name);
+            if (!o.Repeated.isEmpty()) o.Text = std::exchange(o.Repeated, QString());
+        }
+        if (o.SuppressRepeated) FLastTexts.insert(o.Name, o.Repeated.isEmpty() ? o.Text : o.Repeated);
         FOut->Objects.push_back(std::move(o));
     }
     // The block's values count on this page.

@@ -221,7 +221,7 @@ private:
     QHash<TfrxDataBand*, Designed> FDesigned;
     QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FStyles;
     QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FHighlightStyles;
-    QHash<const TfrxView*, QString> FLastTexts; // SuppressRepeated
+    QHash<QString, QString> FLastTexts; // SuppressRepeated: by view name
 };
 
 } // namespace jx::engine

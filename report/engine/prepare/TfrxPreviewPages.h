@@ -43,6 +43,8 @@ struct PreparedObject {
 
     // Text
     QString Text;
+    QString Repeated;              // the text left out as a repeat
+    bool SuppressRepeated = false; // made by a memo that leaves out repeats
     std::shared_ptr<const TextStyle> Style;
     // Picture (null: none)
     std::shared_ptr<const QImage> Picture;

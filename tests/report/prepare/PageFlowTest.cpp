@@ -150,6 +150,23 @@ TEST(KeepTogether, ARowThatWouldBreakGoesToTheNextPageWithItsDetails) {
     EXPECT_DOUBLE_EQ(kept.b.RectsOf(1, QStringLiteral("Id")).at(0).top(), kTop);
 }
 
+TEST(KeepTogether, AMovedBlockShowsTheRepeatsItLeftOutOnThePageBefore) {
+    Blocks kept;
+    kept.master->KeepTogether = true;
+    auto* same = kept.b.Memo(kept.detail, QStringLiteral("Same"), QStringLiteral("同"), 100, 20);
+    same->SuppressRepeated = true;
+    ASSERT_TRUE(kept.b.Prepare());
+    ASSERT_EQ(kept.b.PageCount(), 2);
+    // Each page shows the repeated value once, at its first detail row.
+    for (int page : {0, 1}) {
+        const QStringList texts = kept.b.TextsOf(page, QStringLiteral("Same"));
+        SCOPED_TRACE(page);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts.front(), QStringLiteral("同"));
+        EXPECT_EQ(texts.count(QStringLiteral("同")), 1);
+    }
+}
+
 TEST(KeepTogether, PageTotalsCountAMovedBlockOnThePageItMovedTo) {
     Blocks kept;
     kept.master->KeepTogether = true;
