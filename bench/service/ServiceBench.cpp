@@ -17,6 +17,7 @@
 #include "service/requests/ServiceLogFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -159,7 +160,11 @@ int main(int argc, char** argv) {
     const int rounds = 5;
     std::printf("heartbeat requests per second, one connection (median of %d runs of %d ms)\n", rounds, runMs);
     for (const bool logging : {false, true}) {
-        if (logging) service::AttachServiceLogFile(dir.path());
+        if (logging) {
+            // The service log lies in the current folder.
+            QDir::setCurrent(dir.path());
+            service::AttachServiceLogFile();
+        }
         std::vector<double> bareRates, serviceRates;
         for (int round = 0; round < rounds; ++round) {
             bareRates.push_back(jx::websocket::bench::heartbeatsPerSecond(bare.port(), runMs));

@@ -1,5 +1,7 @@
 #include "platform/instance/InstanceMutex.h"
 
+#include "platform/log/Logger.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -51,11 +53,21 @@ QString InstanceMutex::runtimeFolder(QString* failure) {
 
 InstanceMutex::InstanceMutex(const QString& name) {
     const QString folder = runtimeFolder(&failure_);
-    if (folder.isEmpty()) return;  // Unprotected, failure_ says why
+    if (folder.isEmpty()) {
+        reportUnprotected();
+        return;
+    }
     acquire(name, folder);
 }
 
 InstanceMutex::InstanceMutex(const QString& name, const QString& runtimeFolder) { acquire(name, runtimeFolder); }
+
+void InstanceMutex::reportUnprotected() const {
+    // Not another instance: something in the way (a planted link, a folder
+    // of another user). The start goes on, but someone should know.
+    log::PostLog(log::Level::Warning,
+                 QStringLiteral("single-instance lock cannot be taken, running unguarded: ") + failure_);
+}
 
 InstanceMutex::~InstanceMutex() {
     if (fd_ >= 0) ::close(fd_);
@@ -68,6 +80,7 @@ void InstanceMutex::acquire(const QString& name, const QString& folder) {
     if (fd_ < 0) {
         failure_ = QStringLiteral("%1: %2").arg(lockFile_, systemError(errno));
         state_ = State::Unprotected;
+        reportUnprotected();
         return;
     }
     int result;
@@ -86,6 +99,7 @@ void InstanceMutex::acquire(const QString& name, const QString& folder) {
     } else {
         failure_ = QStringLiteral("%1: %2").arg(lockFile_, systemError(error));
         state_ = State::Unprotected;
+        reportUnprotected();
     }
 }
 

@@ -17,7 +17,7 @@ public:
     enum class State {
         Owned,          // this process holds the mutex: the first instance
         HeldElsewhere,  // another process of this session holds it
-        Unprotected,    // it could not be made: runs as first instance, unguarded
+        Unprotected,    // it could not be made: runs as first instance, unguarded (Warning logged)
     };
 
     explicit InstanceMutex(const QString& name);
@@ -41,6 +41,8 @@ public:
 
 private:
     void acquire(const QString& name, const QString& folder);
+    // The Warning log line of an Unprotected start.
+    void reportUnprotected() const;
 
     State state_ = State::Unprotected;
     QString lockFile_;

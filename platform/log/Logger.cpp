@@ -1,6 +1,11 @@
 #include "platform/log/Logger.h"
 
+#include "platform/files/PrivateFiles.h"
+#include "platform/log/LogText.h"
+
+#include <QFileInfo>
 #include <QStringEncoder>
+#include <cstdio>
 #include <algorithm>
 #include <spdlog/details/log_msg.h>
 #include <spdlog/pattern_formatter.h>
@@ -37,8 +42,9 @@ Logger::~Logger() {
     worker_.join();
 }
 
-void Logger::post(Level level, const QString& text) {
+void Logger::post(Level level, const QString& whole) {
     const auto time = std::chrono::system_clock::now();
+    const QString text = CapLogText(whole);
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
@@ -63,14 +69,19 @@ void Logger::post(Level level, const QString& text) {
 
 void Logger::addFileWriter(const FileWriter& writer) {
     const std::string name = writer.fileName.toStdString();
+    // Log lines carry request texts: the folder and every file it opens (a
+    // new one each day too) are the user's alone.
+    files::EnsurePrivateFolder(QFileInfo(writer.fileName).absolutePath());
+    spdlog::file_event_handlers events;
+    events.after_open = [](const spdlog::filename_t&, std::FILE* file) { files::RestrictToOwner(fileno(file)); };
     // Only the background writer touches a sink once it is attached, so the
     // sinks need no lock of their own.
     std::shared_ptr<spdlog::sinks::sink> sink;
     if (writer.daily)
         sink = std::make_shared<spdlog::sinks::daily_file_sink_st>(
-            name, 0, 0, !writer.append, static_cast<uint16_t>(writer.keepFiles));
+            name, 0, 0, !writer.append, static_cast<uint16_t>(writer.keepFiles), events);
     else
-        sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(name, !writer.append);
+        sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(name, !writer.append, events);
     sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e [%v"));
 
     {

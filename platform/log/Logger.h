@@ -19,7 +19,7 @@ namespace spdlog::sinks { class sink; }
 namespace jx::log {
 
 struct FileWriter {
-    QString fileName;      // created with its folder when missing
+    QString fileName;      // created with its folder when missing; both for the user alone
     bool append = true;    // false empties the file when the writer attaches
     bool daily = true;     // a new file each day: name_YYYY-MM-DD.ext
     int keepFiles = 30;    // daily files kept besides the current one (0 keeps all)
@@ -30,6 +30,7 @@ public:
     static Logger& instance();
 
     // Thread-safe; returns at once, the background writer does the I/O.
+    // A long text is cut to what a line holds (CapLogText).
     void post(Level level, const QString& text);
     // Lines posted while no writer was attached go to the first writer.
     void addFileWriter(const FileWriter& writer);

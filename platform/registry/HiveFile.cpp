@@ -1,6 +1,7 @@
 #include "platform/registry/HiveFile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/files/PrivateFiles.h"
 #include "platform/registry/Sqlite.h"
 
 #include <QDir>
@@ -40,10 +41,20 @@ bool mayWrite(const QString& path) {
     return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
-bool makeFolder(const QString& folder, bool privateFolder) {
+bool makeFolder(const QString& folder, bool privateHive, bool ownFolder) {
+    if (ownFolder) return files::EnsurePrivateFolder(folder);
     if (QFileInfo(folder).isDir()) return true;
     if (!QDir().mkpath(folder)) return false;
-    return !privateFolder || QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return !privateHive || QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A private hive is made 0600 before SQLite first opens it (its journal
+// takes the same mode); one made before with a looser mode is narrowed.
+void makeFilePrivate(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    files::RestrictToOwner(fd);
+    ::close(fd);
 }
 
 // Descendants of a key share its folded path followed by a backslash; in
@@ -53,7 +64,8 @@ QString subtreeHigh(const QString& folded) { return folded + QLatin1Char(']'); }
 
 } // namespace
 
-HiveFile::HiveFile(QString file, bool privateFolder) : file_(std::move(file)), privateFolder_(privateFolder) {}
+HiveFile::HiveFile(QString file, bool privateHive, bool ownFolder)
+    : file_(std::move(file)), privateHive_(privateHive), ownFolder_(ownFolder) {}
 
 HiveFile::~HiveFile() = default;
 
@@ -61,8 +73,9 @@ bool HiveFile::connectForWriting() {
     if (db_ && writable_) return true;
     try {
         const QString folder = QFileInfo(file_).absolutePath();
-        if (!makeFolder(folder, privateFolder_) || !mayWrite(folder)) return false;
+        if (!makeFolder(folder, privateHive_, ownFolder_) || !mayWrite(folder)) return false;
         if (QFileInfo::exists(file_) && !mayWrite(file_)) return false;
+        if (privateHive_) makeFilePrivate(file_);
         auto db = std::make_unique<SqliteConnection>(file_, false);
         if (db->readOnly()) return false;
         db->exec("PRAGMA journal_mode = DELETE");

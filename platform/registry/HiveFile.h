@@ -27,8 +27,10 @@ struct Value {
 
 class HiveFile {
 public:
-    // `privateFolder`: a folder made for the hive is for its owner alone.
-    HiveFile(QString file, bool privateFolder);
+    // `privateHive`: the file is for its owner alone (made 0600, an existing
+    // one loses the group's and others' rights) and so is a folder made for
+    // it (0700); `ownFolder`: an existing folder is narrowed too.
+    HiveFile(QString file, bool privateHive, bool ownFolder = false);
     ~HiveFile();
     HiveFile(const HiveFile&) = delete;
     HiveFile& operator=(const HiveFile&) = delete;
@@ -56,7 +58,8 @@ private:
     SqliteConnection& writer();
 
     QString file_;
-    bool privateFolder_;
+    bool privateHive_;
+    bool ownFolder_;
     std::unique_ptr<SqliteConnection> db_;
     bool writable_ = false;
 };

@@ -30,6 +30,9 @@ struct HiveFolders {
     // The file of a root key's hive; empty for a root key we do not keep.
     QString fileOf(HKEY root) const;
     bool isPrivate(HKEY root) const { return root == HKEY_CURRENT_USER; }
+    // The folder holds the user's hive alone (not shared with the machine
+    // hives, as one JX_REGISTRY_DIR is): it is the user's even when it exists.
+    bool ownsFolder(HKEY root) const { return isPrivate(root) && machine != user; }
 };
 
 } // namespace registry

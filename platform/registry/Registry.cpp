@@ -34,7 +34,7 @@ HiveFile* TRegistry::hive() {
     if (!hive_) {
         const QString file = folders_.fileOf(root_);
         if (file.isEmpty()) return nullptr;
-        hive_ = std::make_unique<HiveFile>(file, folders_.isPrivate(root_));
+        hive_ = std::make_unique<HiveFile>(file, folders_.isPrivate(root_), folders_.ownsFolder(root_));
     }
     return hive_.get();
 }

@@ -10,7 +10,7 @@ class QWebEnginePage;
 namespace jx::service {
 
 struct ShellEnvironment {
-    // nerova.ini and jxlog/JxPriny.log; empty: the running executable's folder.
+    // nerova.ini; empty: the running executable's folder.
     QString programFolder;
     // Runtime folder in which windows find each other (the launcher bar);
     // empty: the logon session's own.

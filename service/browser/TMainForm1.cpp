@@ -114,7 +114,7 @@ void TMainForm1::buildForm() {
 
 void TMainForm1::FormCreate(const QStringList& arguments) {
     TrayIcon1_->setIcon(QApplication::windowIcon());
-    AttachServiceLogFile(environment_.programFolder);
+    AttachServiceLogFile();
     SetBrowserEmulation();
 
     const LauncherArguments launcher = ParseLauncherArguments(arguments);

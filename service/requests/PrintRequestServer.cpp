@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/log/LogText.h"
 #include "platform/log/Logger.h"
 #include "report/engine/TfrxDesigner.h"
 #include "report/engine/TfrxReport.h"
@@ -37,7 +38,7 @@ PrintRequestServer::PrintRequestServer(RequestStyle style, QObject* window)
       frxReport1_(std::make_unique<TfrxReport>(nullptr)),
       server_(std::make_unique<websocket::WebSocketServer>()) {
     ConfigureTemplateReport(*frxReport1_);
-    server_->setLogTextFilter(&MaskRequestText);
+    server_->setLogTextFilter(&MaskRequestLogText);
 
     server_->OnMessage = [this](websocket::Connection& connection, const QString& text) {
         sgcWebSocketServer1Message(connection, text);
@@ -85,7 +86,8 @@ void PrintRequestServer::sgcWebSocketServer1Message(websocket::Connection& conne
 }
 
 void PrintRequestServer::handleBrowserShellMessage(websocket::Connection& connection, const QString& text) {
-    PostLog(Level::Message, MaskRequestText(text));
+    const QString logged = MaskRequestLogText(text);
+    PostLog(Level::Message, logged);
     if (text.isEmpty()) return;
     if (FoldAsciiLower(text) == kHeartbeatWord) {
         PostLog(Level::Hint, kHeartbeatLogLine);
@@ -101,13 +103,14 @@ void PrintRequestServer::handleBrowserShellMessage(websocket::Connection& connec
         message = QStringLiteral("未知错误");
     }
     PostLog(Level::Error, message);
-    PostLog(Level::Hint, MaskRequestText(text));
+    PostLog(Level::Hint, logged);
     showNotice(kRequestFailedPrefix + message);
 }
 
 void PrintRequestServer::handleTrayServiceMessage(websocket::Connection& connection, const QString& text) {
     const QString shown = MaskRequestText(text);
-    PostLog(Level::Message, shown);
+    const QString logged = log::CapLogText(shown);
+    PostLog(Level::Message, logged);
     if (text.isEmpty()) return;
     QString message;
     try {
@@ -133,7 +136,7 @@ void PrintRequestServer::handleTrayServiceMessage(websocket::Connection& connect
         message = QStringLiteral("未知错误");
     }
     PostLog(Level::Error, message);
-    PostLog(Level::Hint, shown);
+    PostLog(Level::Hint, logged);
     connection.WriteData(kFailedReply);
     showNotice(kRequestFailedPrefix + message);
 }

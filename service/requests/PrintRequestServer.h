@@ -27,7 +27,8 @@
 //   requests are counted ("收到请求" + count); served requests are answered
 //   "收到" and failed ones "你错了"; no start-up/shut-down/exception lines.
 //
-// Request texts are masked (MaskRequestText) wherever they are logged or shown.
+// Request texts are masked (MaskRequestText) wherever they are logged or shown;
+// a log line holds at most log::kMaxLogTextChars characters of one.
 // The Flash policy port is 843 unless JX_FLASH_POLICY_PORT names another
 // (tests set 0, so that servers side by side never collide on it).
 #include "platform/websocket/WebSocketServer.h"

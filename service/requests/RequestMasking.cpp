@@ -1,8 +1,9 @@
 #include "service/requests/RequestMasking.h"
 
 #include "report/request/PrintRequestJson.h"
+#include "platform/log/LogText.h"
+#include "service/requests/UnparsedMasking.h"
 
-#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -20,8 +21,9 @@ bool isNameMember(const std::string& name) {
 }
 
 // Walks explicitly rather than recursing: a hostile text may nest deeply.
-// Masks every scalar below `value` except header names; true when it changed.
-bool maskValues(Json& value) {
+// Masks every scalar below `value`, except the values of "name" members when
+// `keepNames` is set; true when it changed.
+bool maskValues(Json& value, bool keepNames) {
     bool changed = false;
     std::vector<Json*> pending{&value};
     while (!pending.empty()) {
@@ -29,7 +31,7 @@ bool maskValues(Json& value) {
         pending.pop_back();
         if (current.is_object()) {
             for (auto& [name, member] : current.items())
-                if (!isNameMember(name)) pending.push_back(&member);
+                if (!keepNames || !isNameMember(name)) pending.push_back(&member);
         } else if (current.is_array()) {
             for (Json& element : current) pending.push_back(&element);
         } else if (!current.is_null() && !(current.is_string() && current.get_ref<const std::string&>().empty())) {
@@ -49,7 +51,7 @@ bool maskHeaders(Json& root) {
         pending.pop_back();
         if (current.is_object()) {
             for (auto& [name, member] : current.items()) {
-                if (isHeadersName(name)) changed |= maskValues(member);
+                if (isHeadersName(name)) changed |= maskValues(member, true);
                 else pending.push_back(&member);
             }
         } else if (current.is_array()) {
@@ -59,32 +61,52 @@ bool maskHeaders(Json& root) {
     return changed;
 }
 
-QString maskUnparsed(const QString& text) {
-    static const QRegularExpression headers(QStringLiteral("headers"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch start = headers.match(text);
-    if (!start.hasMatch()) return text;
-    static const QRegularExpression value(
-        QStringLiteral(R"RX(("value"\s*:\s*)("(?:[^"\\]|\\.)*"?|[^,}\]\s]+))RX"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString tail = text.mid(start.capturedStart());
-    tail.replace(value, QStringLiteral("\\1\"") + kMaskedValue + QStringLiteral("\""));
-    return text.left(start.capturedStart()) + tail;
+// The page's own query texts: the values of `servicepath`'s query and of
+// `serviceParameters.parameters` (their names stay).
+bool maskQueries(Json& root) {
+    if (!root.is_object()) return false;
+    bool changed = false;
+    if (const auto path = root.find("servicepath"); path != root.end() && path->is_string()) {
+        const QString url = QString::fromStdString(path->get<std::string>());
+        const QString masked = MaskQueryValues(url);
+        if (masked != url) {
+            *path = masked.toStdString();
+            changed = true;
+        }
+    }
+    if (const auto service = root.find("serviceParameters"); service != root.end() && service->is_object()) {
+        if (const auto parameters = service->find("parameters"); parameters != service->end())
+            changed |= maskValues(*parameters, false);
+    }
+    return changed;
+}
+
+// Texts without any of these have nothing to mask.
+bool mayHoldSecrets(const QString& text) {
+    static const char* const kTriggers[] = {"headers", "servicepath", "parameters", "value",  "cookie",
+                                            "token",   "password",    "session",    "authorization", "\\u"};
+    for (const char* trigger : kTriggers)
+        if (text.contains(QLatin1String(trigger), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 } // namespace
 
 QString MaskRequestText(const QString& text) {
-    // Most frames carry no headers: nothing to mask, no need to parse. An
+    // Most frames (heartbeats) have nothing to mask and need no parsing. An
     // escaped name ("head\u0065rs") still takes the full path.
-    if (!text.contains(QLatin1String("headers"), Qt::CaseInsensitive) && !text.contains(QLatin1String("\\u")))
-        return text;
+    if (!mayHoldSecrets(text)) return text;
     const std::string utf8 = text.toStdString();
     // Too deep for a request: refused by the reader, masked as plain text.
-    if (JsonNestingDepth(utf8) > kMaxRequestNesting) return maskUnparsed(text);
+    if (JsonNestingDepth(utf8) > kMaxRequestNesting) return MaskUnparsedText(text);
     Json json = Json::parse(utf8, nullptr, false);
-    if (json.is_discarded()) return maskUnparsed(text);
-    if (!maskHeaders(json)) return text;
+    if (json.is_discarded()) return MaskUnparsedText(text);
+    const bool headers = maskHeaders(json);
+    const bool queries = maskQueries(json);
+    if (!headers && !queries) return text;
     return QString::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
+
+QString MaskRequestLogText(const QString& text) { return log::CapLogText(MaskRequestText(text)); }
 
 } // namespace jx::service

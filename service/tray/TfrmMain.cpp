@@ -133,7 +133,7 @@ void TfrmMain::buildTrayIcon() {
 
 void TfrmMain::runCreation() {
     try {
-        AttachServiceLogFile(programFolder_);
+        AttachServiceLogFile();
         SetAutoRunAndIEFeatures(DefaultApplicationTitle(executablePath_), executablePath_);
         TrayIcon1_->setIcon(applicationIcon());
         QString port;

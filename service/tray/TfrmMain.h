@@ -33,7 +33,7 @@ struct TrayWindowHooks {
 };
 
 struct TrayWindowPlace {
-    QString programFolder;    // of nerova.ini and jxlog; empty: the executable's
+    QString programFolder;    // of nerova.ini; empty: the executable's
     QString executablePath;   // for the autostart entry; empty: the running one
 };
 

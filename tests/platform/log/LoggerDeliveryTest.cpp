@@ -3,6 +3,7 @@
 // line of a process that ends without flushing, and long bursts intact.
 #include "LogFileLines.h"
 
+#include "platform/log/LogText.h"
 #include "platform/log/Logger.h"
 
 #include <QDeadlineTimer>
@@ -149,5 +150,6 @@ TEST(LoggerDelivery, LongBurstArrivesWholeAndInOrder) {
     Logger::instance().flush();
     const QStringList texts = logTexts(path);
     ASSERT_EQ(texts.size(), sent.size());
-    for (int i = 0; i < sent.size(); ++i) ASSERT_EQ(texts[i], sent[i]) << "line " << i;
+    // The large line is cut to what a line holds; every other arrives whole.
+    for (int i = 0; i < sent.size(); ++i) ASSERT_EQ(texts[i], jx::log::CapLogText(sent[i])) << "line " << i;
 }

@@ -1,10 +1,14 @@
 #include "platform/registry/Registry.h"
 
+#include "tests/support/FileMode.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace jx;
 
@@ -83,3 +87,57 @@ TEST(RegistryLocation, UserHiveFolderIsMadeForItsOwnerAlone) {
     EXPECT_TRUE(QFileInfo::exists(folders.user + "/HKCU.db"));
     EXPECT_TRUE(QFileInfo::exists(folders.machine + "/HKLM.db"));
 }
+
+namespace {
+
+
+struct HiveModeCase {
+    const char* name;
+    bool singleFolder;  // all hives in one folder (JX_REGISTRY_DIR)
+    HKEY root;
+    bool loosenedBefore;
+};
+
+void PrintTo(const HiveModeCase& c, std::ostream* out) { *out << c.name; }
+
+class PrivateHiveModes : public ::testing::TestWithParam<HiveModeCase> {};
+
+} // namespace
+
+// The user's hive is for the user alone, also when it was left open to
+// others before; so is its own folder, but not one shared with the machine
+// hives (one JX_REGISTRY_DIR for all three).
+TEST_P(PrivateHiveModes, FileIsOwnerOnlyAndFolderPrivate) {
+    const HiveModeCase& c = GetParam();
+    QTemporaryDir dir;
+    const registry::HiveFolders folders = c.singleFolder ? registry::HiveFolders::single(dir.filePath("registry"))
+                                                         : registry::HiveFolders{dir.filePath("machine"),
+                                                                                 dir.filePath("user")};
+    const QString file = folders.fileOf(c.root);
+    const auto write = [&](const char* value) {
+        TRegistry w(KEY_ALL_ACCESS, folders);
+        w.SetRootKey(c.root);
+        ASSERT_TRUE(w.OpenKey("Software\\Nerova", true));
+        w.WriteString("v", value);
+    };
+    write("1");
+    if (c.loosenedBefore) {
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), 0777), 0);
+        write("2");
+    }
+    EXPECT_EQ(jx::test::FileModeOf(file), 0600u);
+    EXPECT_EQ(jx::test::FileModeOf(QFileInfo(file).absolutePath()), c.singleFolder && c.loosenedBefore ? 0777u : 0700u);
+    TRegistry r(KEY_READ, folders);
+    r.SetRootKey(c.root);
+    ASSERT_TRUE(r.OpenKeyReadOnly("Software\\Nerova"));
+    EXPECT_EQ(r.ReadString("v"), c.loosenedBefore ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hives, PrivateHiveModes,
+    ::testing::Values(HiveModeCase{"UserHiveNew", false, HKEY_CURRENT_USER, false},
+                      HiveModeCase{"UserHiveLoosened", false, HKEY_CURRENT_USER, true},
+                      HiveModeCase{"UserHiveInTheSharedFolder", true, HKEY_CURRENT_USER, false},
+                      HiveModeCase{"UserHiveInTheSharedFolderLoosened", true, HKEY_CURRENT_USER, true}),
+    [](const auto& info) { return std::string(info.param.name); });

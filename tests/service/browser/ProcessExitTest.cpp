@@ -10,6 +10,15 @@
 
 namespace {
 
+// The probe's own registry hives, home and configuration folders: it never
+// reaches the user's real hive or the machine's.
+QStringList sandboxEnvironment(const QTemporaryDir& sandbox) {
+    for (const char* folder : {"registry", "home", "config"}) QDir(sandbox.path()).mkpath(QLatin1String(folder));
+    return {QStringLiteral("JX_REGISTRY_DIR=") + sandbox.filePath(QStringLiteral("registry")),
+            QStringLiteral("HOME=") + sandbox.filePath(QStringLiteral("home")),
+            QStringLiteral("XDG_CONFIG_HOME=") + sandbox.filePath(QStringLiteral("config"))};
+}
+
 QString serviceLog(const QTemporaryDir& folder) {
     // One file a day: the writer puts the date into the name.
     for (const QString& name : QDir(folder.filePath(QStringLiteral("jxlog"))).entryList(QDir::Files)) {
@@ -22,8 +31,11 @@ QString serviceLog(const QTemporaryDir& folder) {
 TEST(ShellProcess, YesEndsTheProcessAtOnceWithExitCodeZero) {
     QTemporaryDir folder;
     QTemporaryDir windows;
+    QTemporaryDir sandbox;
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : sandboxEnvironment(sandbox))
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     environment.insert(QStringLiteral("JX_PROBE_FOLDER"), folder.path());
     environment.insert(QStringLiteral("JX_PROBE_ANSWER"), QStringLiteral("Yes"));
     environment.insert(QStringLiteral("JX_PROBE_CLOSE"), QStringLiteral("1"));
@@ -41,6 +53,8 @@ TEST(ShellProcess, YesEndsTheProcessAtOnceWithExitCodeZero) {
     EXPECT_FALSE(out.contains(QStringLiteral("loop-ended"))) << out.toStdString();
     // What was logged before reached the service's log file.
     EXPECT_TRUE(serviceLog(folder).contains(QStringLiteral("[Alert] probe closing")));
+    // Its registry writes went to its own hives.
+    EXPECT_FALSE(QDir(sandbox.filePath(QStringLiteral("registry"))).entryList({QStringLiteral("*.db")}).isEmpty());
 }
 
 TEST(ShellProcess, TheBarsCloseEndsTheProgramWhateverTheAnswer) {
@@ -48,11 +62,13 @@ TEST(ShellProcess, TheBarsCloseEndsTheProgramWhateverTheAnswer) {
         SCOPED_TRACE(answer);
         QTemporaryDir folder;
         QTemporaryDir windows;
+        QTemporaryDir sandbox;
         jx::test::BarProcess bar(windows.path(),
                                  {QStringLiteral("--rect"), QStringLiteral("0,0,80,600"), QStringLiteral("--start"),
                                   QStringLiteral(JX_SHELL_PROBE)},
-                                 {QStringLiteral("JX_PROBE_FOLDER=") + folder.path(),
-                                  QStringLiteral("JX_PROBE_ANSWER=") + QLatin1String(answer)});
+                                 QStringList{QStringLiteral("JX_PROBE_FOLDER=") + folder.path(),
+                                             QStringLiteral("JX_PROBE_ANSWER=") + QLatin1String(answer)} +
+                                     sandboxEnvironment(sandbox));
         ASSERT_TRUE(bar.waitForLine(QStringLiteral("shown"), 60000));
         bar.send(QStringLiteral("关闭"));
         ASSERT_TRUE(bar.waitForLine(QStringLiteral("bar: finished 0"), 60000)) << bar.lines().join('\n').toStdString();

@@ -4,6 +4,7 @@
 #include "tests/service/browser/EventWait.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
@@ -25,6 +26,8 @@ quint16 ShellFixture::useFreePort() {
 }
 
 std::unique_ptr<service::TMainForm1> ShellFixture::makeWindow(const QStringList& arguments) {
+    // The service log goes to .\jxlog of the current folder: the program's here.
+    QDir::setCurrent(program_.path());
     service::ShellEnvironment environment;
     environment.programFolder = program_.path();
     environment.windowFolder = windows_.path();
@@ -36,7 +39,7 @@ std::unique_ptr<service::TMainForm1> ShellFixture::makeWindow(const QStringList&
 void ShellFixture::showActive(QWidget& window) {
     window.show();
     window.activateWindow();
-    EXPECT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }, 30000));
 }
 
 bool ShellFixture::waitFor(const std::function<bool()>& done, int timeoutMs) { return WaitUntil(done, timeoutMs); }

@@ -1,6 +1,7 @@
 // browser_shell_probe: the browser shell window in a process of its own, as
 // the program runs it. Its command line is the window's. Environment:
-//   JX_PROBE_FOLDER   the program folder (nerova.ini, jxlog)
+//   JX_PROBE_FOLDER   the program folder (nerova.ini), also the folder it
+//                     runs in (jxlog)
 //   JX_PROBE_ANSWER   "Yes" or "No", the answer to every question box
 //   JX_PROBE_CLOSE=1  closes the window as soon as the event loop runs
 // Prints one line per event: "shown", "box <text>", "after-close",
@@ -11,6 +12,7 @@
 #include "service/browser/WebEngineEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
 
     jx::service::ShellEnvironment environment;
     environment.programFolder = qEnvironmentVariable("JX_PROBE_FOLDER");
+    // Started from its folder, as the program is: the logs go there.
+    QDir::setCurrent(environment.programFolder);
     jx::service::TMainForm1 window(app.arguments().mid(1), environment);
     window.show();
     say(QStringLiteral("shown"));

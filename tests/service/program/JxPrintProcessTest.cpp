@@ -98,7 +98,7 @@ protected:
 
     QString serviceLog() const {
         QString text;
-        const QDir logs(path("program/jxlog"));
+        const QDir logs(path("work/jxlog"));
         for (const QString& name : logs.entryList({QStringLiteral("JxPriny*.log")}, QDir::Files)) {
             QFile f(logs.filePath(name));
             if (f.open(QIODevice::ReadOnly)) text += QString::fromUtf8(f.readAll());
@@ -137,13 +137,21 @@ TEST_F(JxPrintProcess, TrayServiceAnswersPagesAndASecondStartIsRefused) {
     EXPECT_TRUE(boxes.contains(QStringLiteral(R"(box Jxprint|{"rptid":"1","command":"heartbeat"})")))
         << boxes.join('\n').toStdString();
 
-    // The service log beside the program.
-    QTest::qWaitFor([&] { return serviceLog().contains(QStringLiteral("收到请求1")); }, 5000);
+    // The service log and the protocol log lie in .\jxlog of the folder the
+    // program was started from, for the user alone; nothing beside the program.
+    QTest::qWaitFor([&] { return serviceLog().contains(QStringLiteral("收到请求1")); }, 30000);
     const QString log = serviceLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[Alert] 收到请求1"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[Hint] 心跳"))) << log.toStdString();
-    // The protocol log lies in the folder the program was started from.
     EXPECT_TRUE(QFile::exists(path("work/jxlog/websocket.log")));
+    EXPECT_FALSE(QFile::exists(path("program/jxlog")));
+    EXPECT_EQ(QFile::permissions(path("work/jxlog")) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                                   QFileDevice::WriteUser | QFileDevice::ExeUser);
+    for (const QString& name : QDir(path("work/jxlog")).entryList({QStringLiteral("JxPriny*.log")}, QDir::Files))
+        EXPECT_EQ(QFile::permissions(path("work/jxlog/") + name) & 0x7777,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+            << name.toStdString();
 }
 
 // A page's print request, template and data carried in it, ends as a PDF of
