@@ -7,6 +7,7 @@
 #include "platform/com/ComObject.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -27,6 +28,7 @@ public:
     virtual HRESULT Fail(BSTR msg) = 0;
     virtual HRESULT get_Calls(INT* value) = 0;
     virtual HRESULT FireFromThread(BSTR msg) = 0;
+    virtual HRESULT Pause(INT ms, INT* result) = 0;
 
 protected:
     ~IJxProbe() = default;
@@ -53,6 +55,7 @@ QByteArray libraryBytes() {
         func(205, "Fail", 12, INVOKE_FUNC, json::array({param("msg", VT_BSTR, PARAMFLAG_FIN)})),
         func(206, "Calls", 13, INVOKE_PROPERTYGET, json::array({retval(VT_INT)})),
         func(207, "FireFromThread", 14, INVOKE_FUNC, json::array({param("msg", VT_BSTR, PARAMFLAG_FIN)})),
+        func(208, "Pause", 15, INVOKE_FUNC, json::array({param("ms", VT_INT, PARAMFLAG_FIN), retval(VT_INT)})),
     });
     json events = {{"kind", TKIND_DISPATCH}, {"name", "IJxProbeEvents"},
                    {"guid", guidToString(DIID_IJxProbeEvents).toStdString()}, {"flags", TYPEFLAG_FDISPATCHABLE}};
@@ -214,6 +217,16 @@ public:
         ++calls_;
         const ComPtr<Point> point = point_;
         std::thread([point, text = toQString(msg)] { point->fire(text); }).join();
+        return S_OK;
+    }
+
+    HRESULT Pause(INT ms, INT* result) override {
+        ++calls_;
+        // As a modal window does: the caller's thread goes on handling events.
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        *result = ms;
         return S_OK;
     }
 

@@ -10,6 +10,7 @@
 //   205 Fail(msg)   method: fails with msg as its error description
 //   206 Calls       property, read only: calls made on this object
 //   207 FireFromThread(msg) method: fires OnMessage(msg) from another thread
+//   208 Pause(ms)   method: runs a nested event loop for ms, answers ms
 // and the event dispinterface IJxProbeEvents: 303 OnMessage(Msg).
 #include "platform/com/Guid.h"
 

@@ -127,6 +127,25 @@ TEST_F(PageBridgeTest, EventsReachThePagesHandlers) {
     EXPECT_EQ(js(QStringLiteral("got.slice().sort().join('|')")).toString(), QStringLiteral("thread|消息"));
 }
 
+TEST_F(PageBridgeTest, CallsStaySynchronousWhileTheAnswerRunsANestedLoop) {
+    pages_.add(QStringLiteral("index.html"), html(QStringLiteral(R"(<script>
+        window.got = [];
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnMessage = function (msg) { got.push(msg); };
+        o.FireLater('during', 10);
+        var start = Date.now();
+        window.paused = o.Pause(300);
+        window.elapsed = Date.now() - start;
+        window.seenAfterPause = got.length;
+    </script>)")));
+    ASSERT_TRUE(load(QStringLiteral("index.html")));
+    EXPECT_EQ(js(QStringLiteral("window.paused")).toInt(), 300);
+    EXPECT_GE(js(QStringLiteral("window.elapsed")).toInt(), 300);
+    // The event fired inside the nested loop reaches the page after the call.
+    EXPECT_EQ(js(QStringLiteral("window.seenAfterPause")).toInt(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("got.join()")).toString() == QLatin1String("during"); }, 30000));
+}
+
 TEST_F(PageBridgeTest, ObjectElementsTakeTheMembersAndScriptForHandlers) {
     pages_.add(QStringLiteral("index.html"),
                html(QStringLiteral(R"html(<object id="probe" classid="clsid:%1" width="0" height="0"></object>
