@@ -13,6 +13,7 @@
 #include "service/browser/StandardErrorBox.h"
 #include "service/browser/TitlePanel.h"
 #include "service/config/NerovaIni.h"
+#include "service/config/WebSocketIni.h"
 #include "service/requests/PrintRequestServer.h"
 #include "service/requests/ServiceLogFile.h"
 #include "service/setup/ProgramLocation.h"
@@ -169,7 +170,11 @@ void TMainForm1::startPrintServer() {
     try {
         requests_ = new PrintRequestServer(RequestStyle::BrowserShell, this);
         requests_->attachTrayIcon(TrayIcon1_);
-        requests_->Start(NerovaIni(environment_.programFolder).webSocketPort());
+        const NerovaIni ini(environment_.programFolder);
+        // The web application's pages come from its address.
+        ApplyWebSocketIni(ini, IniFile(ini.path()).readString(kServerSection, kAddressKey, kDefaultServerAddress),
+                          requests_->sgcWebSocketServer1().settings());
+        requests_->Start(ini.webSocketPort());
     } catch (const std::exception& e) {
         ShowStandardErrorBox(messageOf(e));
     }

@@ -4,6 +4,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/log/Logger.h"
 #include "service/config/NerovaIni.h"
+#include "service/config/WebSocketIni.h"
 #include "service/des/DesCheck.h"
 #include "service/requests/RequestTexts.h"
 #include "service/requests/ServiceLogFile.h"
@@ -159,6 +160,8 @@ void TfrmMain::runCreation() {
 
 void TfrmMain::actOpenExecute() {
     try {
+        const NerovaIni ini(programFolder_);
+        ApplyWebSocketIni(ini, ini.serverAddress(), requests_->sgcWebSocketServer1().settings());
         requests_->Start(edtPort_->text());
         UpdateServiceState();
     } catch (const std::exception& e) {
