@@ -16,20 +16,43 @@ bool overlapsAcross(const QRectF& a, const QRectF& b) {
     return a.left() < b.right() - kEpsilon && b.left() < a.right() - kEpsilon;
 }
 
-void alignAcross(QRectF& r, frx::TfrxAlign align, double bandWidth) {
-    switch (align) {
-    case frx::baLeft: r.moveLeft(0); break;
-    case frx::baRight: r.moveLeft(bandWidth - r.width()); break;
-    case frx::baCenter: r.moveLeft((bandWidth - r.width()) / 2); break;
-    case frx::baWidth:
-    case frx::baClient: r = QRectF(0, r.top(), bandWidth, r.height()); break;
-    default: break;
+// Aligned objects share the band out in their order, as docked controls
+// do: left and right ones stack from their edge, width and client ones take
+// the room between the stacks.
+void alignAcross(BandOutput& out, double bandWidth) {
+    double left = 0;
+    double right = bandWidth;
+    for (std::size_t i = 0; i < out.objects.size(); ++i) {
+        QRectF& r = out.objects[i].Rect;
+        switch (out.sources[i]->Align) {
+        case frx::baLeft: r.moveLeft(left); left += r.width(); break;
+        case frx::baRight: right -= r.width(); r.moveLeft(right); break;
+        case frx::baCenter: r.moveLeft((bandWidth - r.width()) / 2); break;
+        default: break;
+        }
+    }
+    for (std::size_t i = 0; i < out.objects.size(); ++i) {
+        const frx::TfrxAlign align = out.sources[i]->Align;
+        if (align == frx::baWidth || align == frx::baClient) {
+            QRectF& r = out.objects[i].Rect;
+            r = QRectF(left, r.top(), std::max(0.0, right - left), r.height());
+        }
     }
 }
 
-void alignDown(QRectF& r, frx::TfrxAlign align, double bandHeight) {
-    if (align == frx::baBottom) r.moveTop(bandHeight - r.height());
-    else if (align == frx::baClient) r = QRectF(r.left(), 0, r.width(), bandHeight);
+void alignDown(BandOutput& out, double bandHeight) {
+    double bottom = bandHeight;
+    for (std::size_t i = 0; i < out.objects.size(); ++i) {
+        QRectF& r = out.objects[i].Rect;
+        if (out.sources[i]->Align == frx::baBottom) {
+            bottom -= r.height();
+            r.moveTop(bottom);
+        }
+    }
+    for (std::size_t i = 0; i < out.objects.size(); ++i) {
+        QRectF& r = out.objects[i].Rect;
+        if (out.sources[i]->Align == frx::baClient) r = QRectF(r.left(), 0, r.width(), std::max(0.0, bottom));
+    }
 }
 
 } // namespace
@@ -37,7 +60,7 @@ void alignDown(QRectF& r, frx::TfrxAlign align, double bandHeight) {
 double ArrangeBandObjects(BandOutput& out, double bandWidth, double bandHeight, bool stretched,
                           const TextMeasurer& measurer) {
     const std::size_t n = out.objects.size();
-    for (std::size_t i = 0; i < n; ++i) alignAcross(out.objects[i].Rect, out.sources[i]->Align, bandWidth);
+    alignAcross(out, bandWidth);
 
     double height = bandHeight;
     if (stretched) {
@@ -83,7 +106,7 @@ double ArrangeBandObjects(BandOutput& out, double bandWidth, double bandHeight, 
                 out.objects[i].Rect.setBottom(height);
         }
     }
-    for (std::size_t i = 0; i < n; ++i) alignDown(out.objects[i].Rect, out.sources[i]->Align, height);
+    alignDown(out, height);
     return height;
 }
 

@@ -219,7 +219,6 @@ void TfrxEngine::EndPage(bool last) {
     FColumnLeft = 0;
     FInPageBands = true;
     const double bottom = FPage->PaperHeight - FPage->BottomMargin;
-    if (FPage->EndlessHeight && FPageColumn > 1) FCurY = std::max(FCurY, FColumnTop);
     if (b.PageFooter && (b.PageFooter->PrintOnFirstPage || !FFirstPageOfReportPage) &&
         (b.PageFooter->PrintOnLastPage || !last)) {
         EmitPageBand(b.PageFooter, FPage->EndlessHeight ? FCurY : bottom - b.PageFooter->Height());

@@ -170,3 +170,37 @@ TEST(Align, ABottomAlignedObjectStaysAtTheBottomOfAGrownBand) {
     EXPECT_GT(row.Height, 20);
     EXPECT_NEAR(s.b.RectsOf(0, QStringLiteral("Aside")).at(0).bottom(), row.Top + row.Height, 1e-6);
 }
+
+TEST(Align, AlignedObjectsStackFromTheirEdgesAndWidthAndClientTakeTheRoomBetween) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 20);
+    title->SetWidth(100);
+    struct Placed {
+        const char* name;
+        frx::TfrxAlign align;
+        double width, height;
+        QRectF expected; // relative to the band
+    };
+    const Placed placed[] = {
+        {"L1", frx::baLeft, 20, 6, QRectF(0, 2, 20, 6)},     {"L2", frx::baLeft, 15, 6, QRectF(20, 2, 15, 6)},
+        {"R1", frx::baRight, 10, 6, QRectF(90, 2, 10, 6)},   {"B1", frx::baBottom, 30, 5, QRectF(40, 15, 30, 5)},
+        {"B2", frx::baBottom, 30, 4, QRectF(40, 11, 30, 4)}, {"W", frx::baWidth, 5, 6, QRectF(35, 2, 55, 6)},
+        {"C", frx::baClient, 5, 5, QRectF(35, 0, 55, 11)},
+    };
+    for (const Placed& p : placed) {
+        auto* memo = b.Memo(title, QString::fromLatin1(p.name), QStringLiteral("x"));
+        memo->SetBounds(40, 2, p.width, p.height);
+        memo->Align = p.align;
+    }
+    b.Report.EngineOptions.PrintIfEmpty = true;
+    ASSERT_TRUE(b.Prepare());
+    const auto band = b.Outputs(0, QStringLiteral("Title")).at(0);
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        const QRectF r = b.RectsOf(0, QString::fromLatin1(p.name)).at(0).translated(-b.Page->LeftMargin, -band.Top);
+        EXPECT_NEAR(r.left(), p.expected.left(), 1e-6);
+        EXPECT_NEAR(r.top(), p.expected.top(), 1e-6);
+        EXPECT_NEAR(r.width(), p.expected.width(), 1e-6);
+        EXPECT_NEAR(r.height(), p.expected.height(), 1e-6);
+    }
+}
