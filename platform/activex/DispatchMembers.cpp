@@ -113,12 +113,6 @@ const Member* DispatchMembers::find(const QString& name) const {
     return nullptr;
 }
 
-const Member* DispatchMembers::event(DISPID dispid) const {
-    for (const Member& m : members_)
-        if (m.kind == MemberKind::Event && m.dispid == dispid) return &m;
-    return nullptr;
-}
-
 ComPtr<ITypeInfo> InterfaceInfo(IDispatch* object) {
     UINT count = 0;
     ComPtr<ITypeInfo> info;

@@ -32,7 +32,6 @@ public:
 
     const std::vector<Member>& all() const { return members_; }
     const Member* find(const QString& name) const;
-    const Member* event(com::DISPID dispid) const;
 
 private:
     std::vector<Member> members_;

@@ -8,6 +8,11 @@ ComPtr<EventSink> EventSink::create(const IID& iid, Handler handler) {
     return make<EventSink>(iid, std::move(handler));
 }
 
+void EventSink::disconnect() {
+    std::lock_guard lock(mutex_);
+    handler_ = nullptr;
+}
+
 void* EventSink::queryInterface(REFIID riid) {
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid_) return static_cast<IDispatch*>(this);
     return nullptr;
@@ -32,7 +37,12 @@ HRESULT EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* rgDispId
 HRESULT EventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pDispParams, VARIANT* pVarResult,
                           EXCEPINFO*, UINT*) {
     if (pVarResult) VariantInit(pVarResult);
-    if (!handler_) return S_OK;
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = handler_;
+    }
+    if (!handler) return S_OK;
     std::vector<Variant> args;
     if (pDispParams) {
         // The object passes them last first.
@@ -44,7 +54,6 @@ HRESULT EventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* p
     }
     // The handler may disconnect this sink; it stays alive for the call.
     const ComPtr<EventSink> self(this);
-    const Handler handler = handler_;
     try {
         handler(dispIdMember, std::move(args));
     } catch (...) {

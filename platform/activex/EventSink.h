@@ -7,6 +7,7 @@
 #include "platform/com/Dispatch.h"
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace jx::activex {
@@ -17,8 +18,8 @@ public:
 
     // Answers to the event interface `iid` besides IUnknown and IDispatch.
     static com::ComPtr<EventSink> create(const com::IID& iid, Handler handler);
-    // Events that arrive after this are dropped.
-    void disconnect() { handler_ = nullptr; }
+    // Events that arrive after this are dropped, from whatever thread.
+    void disconnect();
 
     com::HRESULT GetTypeInfoCount(com::UINT* pctinfo) override;
     com::HRESULT GetTypeInfo(com::UINT iTInfo, com::LCID lcid, com::ITypeInfo** ppTInfo) override;
@@ -34,6 +35,7 @@ private:
     void* queryInterface(com::REFIID riid) override;
 
     com::IID iid_;
+    std::mutex mutex_;  // objects may fire from threads of their own
     Handler handler_;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/activex/CallFailure.h"
 #include "platform/com/ErrorInfo.h"
 
+#include <map>
+
 namespace jx::activex {
 
 using namespace jx::com;
@@ -67,8 +69,13 @@ Variant ScriptObject::invoke(const Member& member, WORD flags, std::vector<Varia
 
 void ScriptObject::connectEvents(EventHandler handler) {
     if (!events_ || sink_) return;
-    auto sink = EventSink::create(events_->iid, [this, handler = std::move(handler)](DISPID dispid, std::vector<Variant> args) {
-        if (const Member* event = members_.event(dispid)) handler(event->name, std::move(args));
+    // The sink may be called from another thread: it keeps its own copy of the names.
+    std::map<DISPID, QString> names;
+    for (const Member& m : members_.all())
+        if (m.kind == MemberKind::Event) names.emplace(m.dispid, m.name);
+    auto sink = EventSink::create(events_->iid, [names = std::move(names), handler = std::move(handler)](
+                                                    DISPID dispid, std::vector<Variant> args) {
+        if (const auto name = names.find(dispid); name != names.end()) handler(name->second, std::move(args));
     });
     DWORD cookie = 0;
     if (FAILED(events_->point->Advise(static_cast<IDispatch*>(sink.get()), &cookie))) return;
