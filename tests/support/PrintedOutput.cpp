@@ -9,8 +9,20 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace jx::test {
+
+namespace {
+// cups-pdf writes to ${HOME}/PDF of the job's user as the password database
+// has it, whatever HOME this process runs with (the test command sets its own).
+QString printedPdfFolder() {
+    const passwd* user = ::getpwuid(::getuid());
+    const QString home = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QDir::homePath();
+    return home + QStringLiteral("/PDF");
+}
+} // namespace
 
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -49,7 +61,7 @@ QString PdfFonts(const QString& file) { return RunTool(QStringLiteral("pdffonts"
 bool HaveDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
 QString WaitForPrintedPdf(const QString& title, const QDateTime& since) {
-    const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
+    const QDir folder(printedPdfFolder());
     for (int attempt = 0; attempt < 300; ++attempt) {
         for (const QFileInfo& file : folder.entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files)) {
             // cups-pdf writes the file in place: wait until it reads whole.
@@ -63,7 +75,7 @@ QString WaitForPrintedPdf(const QString& title, const QDateTime& since) {
 
 PrintedPdf WaitForPrintedPdfHolding(const QStringList& expected, const QDateTime& since, bool layout) {
     PrintedPdf seen;
-    const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
+    const QDir folder(printedPdfFolder());
     for (int attempt = 0; attempt < 300; ++attempt) {
         for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
             if (file.lastModified() < since.addSecs(-2)) break;
@@ -86,7 +98,7 @@ int RemovePrintedPdfs(const QString& title) {
             break;
         QThread::msleep(100);
     }
-    const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
+    const QDir folder(printedPdfFolder());
     const QFileInfoList files = folder.entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files);
     for (const QFileInfo& file : files) QFile::remove(file.filePath());
     return int(files.size());

@@ -9,6 +9,7 @@
 #include "tests/service/browser/ShellFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -187,16 +188,28 @@ TEST_F(NormalMode, RightClicksNeverReachThePageAndNoContextMenuShows) {
     ASSERT_NE(page, nullptr);
 
     const QPoint inside(page->width() / 2, page->height() / 2);
+    const auto events = [&] { return runScript(*window->page(), QStringLiteral("events.join(',')")).toString(); };
+    // On a busy machine a loaded page may take a while before it takes
+    // input: left clicks, paced, until one has arrived.
+    QElapsedTimer sinceClick;
+    ASSERT_TRUE(waitFor([&] {
+        if (!sinceClick.isValid() || sinceClick.elapsed() > 250) {
+            QTest::mouseClick(page, Qt::LeftButton, {}, inside);
+            sinceClick.start();
+        }
+        return !events().isEmpty();
+    }, 60000));
+    const qsizetype primed = events().split(QLatin1Char(',')).size();
+
     QTest::mouseClick(page, Qt::RightButton, {}, inside);
     QTest::mouseClick(page, Qt::LeftButton, {}, inside);
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, page->mapToGlobal(inside));
     QApplication::sendEvent(page, &menuKey);
-    // The left click shows the way is open; the right one never arrived.
-    ASSERT_TRUE(waitFor([&] {
-        return runScript(*window->page(), QStringLiteral("events.join(',')")).toString() == QStringLiteral("down0");
-    }));
+    // The left click after the right one arrived (in order), so the right one
+    // would have been seen by now; only left presses ever reach the page.
+    ASSERT_TRUE(waitFor([&] { return events().split(QLatin1Char(',')).size() > primed; }, 60000));
     settle(300);
-    EXPECT_EQ(runScript(*window->page(), QStringLiteral("events.join(',')")).toString(), QStringLiteral("down0"));
+    for (const QString& event : events().split(QLatin1Char(','))) EXPECT_EQ(event, QStringLiteral("down0"));
     EXPECT_FALSE(menuShown());
 }
 
