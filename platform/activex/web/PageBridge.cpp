@@ -3,6 +3,7 @@
 #include "platform/activex/CallFailure.h"
 #include "platform/activex/ShimSource.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -26,12 +27,9 @@ QString jsonText(const QJsonValue& value) {
 PageBridge::PageBridge(QWebEnginePage& page, const QUrl& trustedOrigin)
     : QObject(&page), page_(page), origin_(originOf(trustedOrigin)) {
     installScript();
-    // Objects of a document go when the next one is loaded.
-    connect(&page_, &QWebEnginePage::loadFinished, this, [this] {
-        page_.runJavaScript(QStringLiteral("window.__jxActiveXToken || ''"), [self = QPointer(this)](const QVariant& token) {
-            if (self) self->dropOtherDocuments(token.toString());
-        });
-    });
+    // The objects of a document go once the document is gone: looked at
+    // whenever a document is loaded into the top frame or a new one asks.
+    connect(&page_, &QWebEnginePage::loadFinished, this, [this] { sweep(true); });
 }
 
 PageBridge::~PageBridge() = default;
@@ -49,28 +47,17 @@ QString PageBridge::originOf(const QUrl& url) {
 
 void PageBridge::installScript() {
     if (origin_.isEmpty()) return;
-    const QString origin = jsonText(origin_);
-    const QString source = QStringLiteral(
-        "(function () {\n"
-        "  if (location.origin !== %1) return;\n"
-        "  const ask = window.prompt.bind(window);\n"
-        "  const token = Math.random().toString(36).slice(2) + Date.now().toString(36);\n"
-        "  const send = function (text) {\n"
-        "    const reply = ask(%2, token + '\\n' + text);\n"
-        "    return reply === null ? { ok: false, message: %3 } : JSON.parse(reply);\n"
-        "  };\n"
-        "  const fire = (%4)(window, send, { elements: true });\n"
-        "  Object.defineProperty(window, '__jxActiveXToken', { value: token });\n"
-        "  Object.defineProperty(window, '__jxActiveXFire', {\n"
-        "    value: function (t, id, event, args) { if (t === token) fire(id, event, args); } });\n"
-        "})();\n")
-        .arg(origin, jsonText(kPromptMarker), jsonText(kCannotCreateObject), ShimSource());
+    QFile page(QStringLiteral(":/jx/activex/page.js"));
+    if (!page.open(QIODevice::ReadOnly)) return;
+    const QString source = QStringLiteral("(%1)(%2, %3, %4, %5);\n")
+                               .arg(QString::fromUtf8(page.readAll()), jsonText(origin_), jsonText(kPromptMarker),
+                                    jsonText(kCannotCreateObject), ShimSource());
     QWebEngineScript script;
     script.setName(kScriptName);
     script.setSourceCode(source);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
+    script.setRunsOnSubFrames(true);
     page_.scripts().insert(script);
 }
 
@@ -79,22 +66,36 @@ bool PageBridge::answerPrompt(const QUrl& securityOrigin, const QString& payload
     const qsizetype newline = payload.indexOf(QLatin1Char('\n'));
     if (newline <= 0) return false;
     const QString token = payload.left(newline);
-    std::shared_ptr<ScriptObjects> objects = documents_[token];
-    if (!objects) {
-        objects = std::make_shared<ScriptObjects>(
+    Document& document = documents_[token];
+    if (!document.objects) {
+        document.objects = std::make_shared<ScriptObjects>(
             Callers::Untrusted,
             [this, token](qint64 id, const QString& event, const QJsonArray& args) { fire(token, id, event, args); });
-        documents_[token] = objects;
-        dropOtherDocuments(token);
+        document.seen = ++documentsSeen_;
+        sweep(false);
     }
+    const std::shared_ptr<ScriptObjects> objects = document.objects;
     // `objects` stays alive for the call even when the document goes meanwhile.
     *result = objects->answer(payload.mid(newline + 1));
     return true;
 }
 
-void PageBridge::dropOtherDocuments(const QString& token) {
+void PageBridge::sweep(bool topLoaded) {
+    const quint64 before = documentsSeen_;
+    // Only a top document of the trusted origin can list the frames'
+    // documents; under any other, the objects stay until the top changes.
+    const bool listable = originOf(page_.url()) == origin_;
+    if (!listable && !topLoaded) return;
+    page_.runJavaScript(QStringLiteral("window.__jxActiveXTokens ? window.__jxActiveXTokens() : []"),
+                        [self = QPointer(this), before](const QVariant& alive) {
+                            if (self) self->dropDocumentsExcept(alive.toStringList(), before);
+                        });
+}
+
+void PageBridge::dropDocumentsExcept(const QStringList& alive, quint64 seenBefore) {
     for (auto it = documents_.begin(); it != documents_.end();) {
-        if (it->first == token) ++it;
+        // A document that first asked after the list was taken is alive.
+        if (it->second.seen > seenBefore || alive.contains(it->first)) ++it;
         else it = documents_.erase(it);
     }
 }
@@ -106,7 +107,7 @@ void PageBridge::fire(const QString& token, qint64 id, const QString& event, con
 
 std::size_t PageBridge::objectCount() const {
     std::size_t count = 0;
-    for (const auto& [token, objects] : documents_) count += objects->count();
+    for (const auto& [token, document] : documents_) count += document.objects->count();
     return count;
 }
 

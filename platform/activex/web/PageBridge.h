@@ -1,17 +1,21 @@
 #pragma once
 // The ActiveX bridge of one browser page. Documents of the trusted origin
-// (the web application's) get ActiveXObject and <object classid> elements;
-// documents of any other origin get nothing, and their requests are refused.
+// (the web application's), in the top frame or in frames, get ActiveXObject
+// and <object classid> elements; documents of any other origin get nothing,
+// and their requests are refused.
 //
 // Calls are synchronous for the page: its script side asks through
 // prompt(kPromptMarker, <document token> "\n" <request>), which blocks the
 // page until the window answers in QWebEnginePage::javaScriptPrompt (the
 // answer may run nested event loops: preview, designer, boxes). The origin
 // checked there is the browser's word for the calling frame, never the
-// request's. Events reach the page through its main world, on its thread.
+// request's. Events reach the page through its main world, on its thread:
+// through the top document to the frame they belong to, so frames under a
+// top document of another origin get no events.
 #include "platform/activex/ScriptObjects.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -43,14 +47,22 @@ public:
     std::size_t objectCount() const;
 
 private:
+    struct Document {
+        std::shared_ptr<ScriptObjects> objects;
+        quint64 seen = 0;  // when it first asked, counted in documentsSeen_
+    };
+
     void installScript();
-    void dropOtherDocuments(const QString& token);
+    void sweep(bool topLoaded);
+    void dropDocumentsExcept(const QStringList& alive, quint64 seenBefore);
     void fire(const QString& token, qint64 id, const QString& event, const QJsonArray& args);
 
     QWebEnginePage& page_;
     QString origin_;
-    // Objects by document (a token the document's script side made up).
-    std::map<QString, std::shared_ptr<ScriptObjects>> documents_;
+    // Objects by document (a token the document's script side made up), in
+    // the top frame and in frames of the trusted origin.
+    std::map<QString, Document> documents_;
+    quint64 documentsSeen_ = 0;
 };
 
 } // namespace jx::activex

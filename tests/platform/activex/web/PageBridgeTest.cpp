@@ -161,6 +161,29 @@ TEST_F(PageBridgeTest, ObjectElementsTakeTheMembersAndScriptForHandlers) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("window.got")).toString() == QLatin1String("fired"); }, 30000));
 }
 
+TEST_F(PageBridgeTest, FramesOfTheTrustedOriginUseObjectsAndGetTheirEvents) {
+    pages_.add(QStringLiteral("index.html"),
+               html(QStringLiteral("<script>addEventListener('message', function (e) { window.otherSaw = e.data; });</script>"
+                                   "<iframe id='tab' src='tab.html'></iframe><iframe id='other' src='%1'></iframe>")
+                        .arg(pages_.url(QStringLiteral("other.html"), true))));
+    pages_.add(QStringLiteral("tab.html"), html(QStringLiteral(R"(<script>
+        window.got = [];
+        var o = new ActiveXObject('JxTest.Probe');
+        window.sum = o.Add(20, 22);
+        o.OnMessage = function (msg) { got.push(msg); };
+        o.FireLater('到标签页', 10);
+    </script>)")));
+    pages_.add(QStringLiteral("other.html"), html(QStringLiteral("<script>parent.postMessage(typeof ActiveXObject, '*');</script>")));
+    ASSERT_TRUE(load(QStringLiteral("index.html")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("window.otherSaw")).toString() == QLatin1String("undefined"); }, 30000));
+    const QString tab = QStringLiteral("document.getElementById('tab').contentWindow.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return js(tab + QStringLiteral("got.join()")).toString() == QStringLiteral("到标签页"); }, 30000));
+    EXPECT_EQ(js(tab + QStringLiteral("sum")).toInt(), 42);
+    EXPECT_EQ(page_->bridge->objectCount(), 1u);
+    ASSERT_TRUE(load(QStringLiteral("other.html")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page_->bridge->objectCount() == 0; }, 30000));
+}
+
 TEST_F(PageBridgeTest, ObjectsOfAPageGoWhenTheNextIsLoaded) {
     pages_.add(QStringLiteral("index.html"), html(QStringLiteral("<script>var a = new ActiveXObject('JxTest.Probe');</script>")));
     pages_.add(QStringLiteral("next.html"), html(QStringLiteral("<p>next</p>")));
