@@ -29,6 +29,7 @@ PageBridge::PageBridge(QWebEnginePage& page, const QUrl& trustedOrigin)
     installScript();
     // The objects of a document go once the document is gone: looked at
     // whenever a document is loaded into the top frame or a new one asks.
+    connect(&page_, &QWebEnginePage::loadStarted, this, [this] { seenAtLoadStart_ = documentsSeen_; });
     connect(&page_, &QWebEnginePage::loadFinished, this, [this] { sweep(true); });
 }
 
@@ -81,11 +82,14 @@ bool PageBridge::answerPrompt(const QUrl& securityOrigin, const QString& payload
 }
 
 void PageBridge::sweep(bool topLoaded) {
-    const quint64 before = documentsSeen_;
     // Only a top document of the trusted origin can list the frames'
-    // documents; under any other, the objects stay until the top changes.
-    const bool listable = originOf(page_.url()) == origin_;
-    if (!listable && !topLoaded) return;
+    // documents. Under any other, the documents from before its load go
+    // once it is loaded, and those of its own frames stay.
+    if (originOf(page_.url()) != origin_) {
+        if (topLoaded) dropDocumentsExcept({}, seenAtLoadStart_);
+        return;
+    }
+    const quint64 before = documentsSeen_;
     page_.runJavaScript(QStringLiteral("window.__jxActiveXTokens ? window.__jxActiveXTokens() : []"),
                         [self = QPointer(this), before](const QVariant& alive) {
                             if (self) self->dropDocumentsExcept(alive.toStringList(), before);

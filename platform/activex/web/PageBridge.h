@@ -63,6 +63,7 @@ private:
     // the top frame and in frames of the trusted origin.
     std::map<QString, Document> documents_;
     quint64 documentsSeen_ = 0;
+    quint64 seenAtLoadStart_ = 0;
 };
 
 } // namespace jx::activex

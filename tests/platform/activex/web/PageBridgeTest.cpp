@@ -184,6 +184,17 @@ TEST_F(PageBridgeTest, FramesOfTheTrustedOriginUseObjectsAndGetTheirEvents) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return page_->bridge->objectCount() == 0; }, 30000));
 }
 
+TEST_F(PageBridgeTest, FrameOfTheTrustedOriginUnderAnotherTopKeepsItsObjectsWhileItLives) {
+    pages_.add(QStringLiteral("top.html"), html(QStringLiteral("<iframe src='%1'></iframe>").arg(pages_.url(QStringLiteral("tab.html")))));
+    pages_.add(QStringLiteral("tab.html"), html(QStringLiteral("<script>var o = new ActiveXObject('JxTest.Probe');</script>")));
+    pages_.add(QStringLiteral("next.html"), html(QStringLiteral("<p>next</p>")));
+    // The top's load ends after its frame's, and after the sweep it causes.
+    ASSERT_TRUE(load(QStringLiteral("top.html"), true));
+    EXPECT_EQ(page_->bridge->objectCount(), 1u);
+    ASSERT_TRUE(load(QStringLiteral("next.html")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page_->bridge->objectCount() == 0; }, 30000));
+}
+
 TEST_F(PageBridgeTest, ObjectsOfAPageGoWhenTheNextIsLoaded) {
     pages_.add(QStringLiteral("index.html"), html(QStringLiteral("<script>var a = new ActiveXObject('JxTest.Probe');</script>")));
     pages_.add(QStringLiteral("next.html"), html(QStringLiteral("<p>next</p>")));
