@@ -3,10 +3,13 @@
 // window, without one the tray service window.
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
+#include "report/ReportSettings.h"
 #include "platform/log/Logger.h"
 #include "service/browser/StandardErrorBox.h"
 #include "service/browser/TMainForm1.h"
 #include "service/browser/WebEngineEnvironment.h"
+#include "service/config/NerovaIni.h"
+#include "service/config/ReportSettingsIni.h"
 #include "service/program/HeadlessMessageBoxes.h"
 #include "service/program/ModalWindow.h"
 #include "service/program/TerminationSignals.h"
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
     // The title an application has when it never sets one ("Jxprint").
     QApplication::setApplicationName(DefaultApplicationTitle(RunningExecutablePath()));
     QApplication::setQuitOnLastWindowClosed(false);
+    jx::setReportSettings(ReadReportSettings(NerovaIni(ExecutableFolder(RunningExecutablePath()))));
 
     std::optional<jx::desktop::PresenterGuard> headless;
     if (RunsWithoutDisplay()) headless.emplace(std::make_shared<HeadlessMessageBoxes>());
