@@ -232,19 +232,17 @@ HRESULT toText(const VARIANT& src, const Scalar& s, WORD flags, QString& out) {
         return S_OK;
     }
     if (auto* p = std::get_if<double>(&s)) {
-        const VARTYPE base = src.vt & VT_TYPEMASK;
-        const VARIANT& v = (src.vt == (VT_BYREF | VT_VARIANT)) ? *src.pvarVal : src;
+        // Dates, currency and singles keep their own text forms.
+        const VARIANT& v = src.vt == (VT_BYREF | VT_VARIANT) ? *src.pvarVal : src;
         const VARTYPE t = (v.vt & VT_BYREF) ? (v.vt & VT_TYPEMASK) : v.vt;
-        (void)base;
-        if (t == VT_DATE) {
+        if (t == VT_DATE)
             out = dateToText(*p);
-        } else if (t == VT_CY) {
+        else if (t == VT_CY)
             out = currencyToText((v.vt & VT_BYREF) ? v.pcyVal->int64 : v.cyVal.int64);
-        } else if (t == VT_R4) {
+        else if (t == VT_R4)
             out = QString::number(*p, 'g', 7).toUpper();
-        } else {
+        else
             out = realToText(*p);
-        }
         return S_OK;
     }
     return DISP_E_TYPEMISMATCH;

@@ -5,6 +5,7 @@
 #include "platform/core/Exception.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QStringList>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -69,19 +70,19 @@ std::pair<VARTYPE, bool> parseType(QString text) {
         {QStringLiteral("CURRENCY"), VT_CY},     {QStringLiteral("VARIANT"), VT_VARIANT},
         {QStringLiteral("IDispatch"), VT_DISPATCH}, {QStringLiteral("IUnknown"), VT_UNKNOWN}};
     text = text.trimmed();
-    bool pointer = false;
-    if (text.endsWith(u'*')) {
-        pointer = true;
+    int stars = 0;
+    while (text.endsWith(u'*')) {
+        ++stars;
         text.chop(1);
         text = text.trimmed();
     }
-    // Interfaces are passed as pointers already: "IDispatch*" is one.
     auto it = names.find(text);
     if (it == names.end()) fail(QStringLiteral("unknown type ") + text);
-    if ((it->second == VT_DISPATCH || it->second == VT_UNKNOWN) && pointer) {
-        pointer = false;
-        if (text.endsWith(u'*')) pointer = true;
-    }
+    // An interface travels as a pointer already: "IDispatch*" is the value,
+    // "IDispatch**" a pointer to one.
+    if (it->second == VT_DISPATCH || it->second == VT_UNKNOWN) stars = std::max(0, stars - 1);
+    if (stars > 1) fail(QStringLiteral("a pointer to a pointer: ") + text);
+    const bool pointer = stars == 1;
     return {it->second, pointer};
 }
 
