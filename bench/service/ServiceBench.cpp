@@ -2,6 +2,10 @@
 // - heartbeat requests per second on one connection, served by the service's
 //   request handling, against a bare Qt WebSockets server answering every
 //   text at once (goal: at least 0.7 of it);
+// - heartbeat round trips (WebSocket ping and pong) on a second connection
+//   while a print request waits on a web server that stalls after its
+//   headers, against the same run with no request waiting (goal: at least
+//   0.7 of it); text heartbeats would wait, text messages go one at a time;
 // - from request frame to CUPS job for a 100-row template carried in the
 //   request, median (goal: under 150 ms), once the engine can print;
 // - resident memory of an idle JxPrint process (goal: under 150 MB).
@@ -10,6 +14,7 @@
 
 #include "ProcessMemory.h"
 #include "SampleRequest.h"
+#include "WaitingHeartbeatRun.h"
 
 #include "platform/desktop/MessageBox.h"
 #include "platform/log/Logger.h"
@@ -175,6 +180,22 @@ int main(int argc, char** argv) {
         std::printf("  service request handling, %-11s : %10.0f  ratio %.2f (goal >= 0.70)\n",
                     logging ? "log file" : "no log file", serviceRate, serviceRate / bareRate);
     }
+    log::Logger::instance().flush();
+
+    std::printf("heartbeat round trips (ping/pong) per second on a second connection (median of %d runs of %d ms)\n",
+                rounds, runMs);
+    std::vector<double> aloneRates, waitingRates;
+    bool waitedThroughout = true;
+    for (int round = 0; round < rounds; ++round) {
+        aloneRates.push_back(bench::pingsPerSecond(server.listeningPorts().value(0), runMs, false).perSecond);
+        const bench::HeartbeatRate waiting = bench::pingsPerSecond(server.listeningPorts().value(0), runMs, true);
+        waitingRates.push_back(waiting.perSecond);
+        waitedThroughout = waitedThroughout && waiting.requestWaitedThroughout;
+    }
+    const double aloneRate = median(aloneRates), waitingRate = median(waitingRates);
+    std::printf("  no request waiting                    : %10.0f\n", aloneRate);
+    std::printf("  a request waiting on a stalled server : %10.0f  ratio %.2f (goal >= 0.70)%s\n", waitingRate,
+                waitingRate / aloneRate, waitedThroughout ? "" : "  [the request did not wait throughout]");
     log::Logger::instance().flush();
 
     printToCups(server, *boxes, 100, argc > 1 ? std::atoi(argv[1]) : 10);
