@@ -5,6 +5,7 @@
 #include "report/engine/output/TfrxPreviewForm.h"
 #include "tests/interface/InProcessServer.h"
 #include "tests/report/actions/TemplateBuilder.h"
+#include "tests/service/support/RegistrySandbox.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tools/webserver/ReferenceWebServer.h"
@@ -81,6 +82,7 @@ protected:
     bool webWasAsked() const { return !web->requests().empty(); }
 
     QTemporaryDir dir;
+    RegistrySandbox sandbox;
     InProcessServer server;
     RecordedBoxes boxes;
     std::unique_ptr<tools::ReferenceWebServer> web;
