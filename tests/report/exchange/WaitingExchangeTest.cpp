@@ -6,6 +6,7 @@
 #include "tools/slowserver/SlowWebServer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -16,6 +17,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using jx::test::ExchangeFixture;
 using jx::test::Json;
@@ -194,4 +198,21 @@ TEST_F(WaitingExchangeTest, ADocumentDestroyedWhileItsTemplateIsFetchedFailsWith
     EXPECT_TRUE(doomed.isNull());
     EXPECT_TRUE(failure.startsWith(QStringLiteral("报表文档已关闭"))) << failure.toStdString();
     EXPECT_EQ(slow.requests(), 1);
+}
+
+TEST_F(WaitingExchangeTest, QuittingTheApplicationAbandonsAWaitingRequest) {
+    // Quitting ends every event loop of the thread for good, so this runs in a child process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SlowWebServer stalled({SlowReply::Kind::Stall, std::string(5000, 'x')});
+            report->setSettings(jx::ReportSettings());
+            const QString url = QString::fromStdString(stalled.url()) + "/jx/formservice?service=print.getSchema";
+            QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+            const QString failure = failureOf([&] { report->Send(url, "{}", true); });
+            std::fprintf(stderr, "%s\n", failure.toUtf8().constData());
+            // No destructors: the stalled server's threads are still serving.
+            std::_Exit(failure == QStringLiteral("程序正在退出，请求已取消（%1）").arg(url) ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
