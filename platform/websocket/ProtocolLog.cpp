@@ -1,7 +1,8 @@
 #include "platform/websocket/ProtocolLog.h"
 
+#include "platform/files/PrivateFiles.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 namespace jx::websocket {
@@ -22,7 +23,8 @@ bool ProtocolLog::open(const QString& fileName, QString* error) {
     close();
     if (fileName.isEmpty()) return true;
     const QFileInfo info(fileName);
-    if (!QDir().mkpath(info.absolutePath())) {
+    // The log holds request texts: its folder and file are the user's alone.
+    if (!files::EnsurePrivateFolder(info.absolutePath())) {
         if (error) *error = QStringLiteral("cannot create folder %1").arg(info.absolutePath());
         return false;
     }
@@ -31,6 +33,7 @@ bool ProtocolLog::open(const QString& fileName, QString* error) {
         if (error) *error = file_.errorString();
         return false;
     }
+    files::RestrictToOwner(file_.handle());
     return true;
 }
 

@@ -148,7 +148,7 @@ TEST_F(JxPrintProcess, TrayServiceAnswersPagesAndASecondStartIsRefused) {
     EXPECT_EQ(QFile::permissions(path("work/jxlog")) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                    QFileDevice::ExeOwner | QFileDevice::ReadUser |
                                                                    QFileDevice::WriteUser | QFileDevice::ExeUser);
-    for (const QString& name : QDir(path("work/jxlog")).entryList({QStringLiteral("JxPriny*.log")}, QDir::Files))
+    for (const QString& name : QDir(path("work/jxlog")).entryList({QStringLiteral("*.log")}, QDir::Files))
         EXPECT_EQ(QFile::permissions(path("work/jxlog/") + name) & 0x7777,
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
             << name.toStdString();
