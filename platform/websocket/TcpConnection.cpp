@@ -20,17 +20,16 @@ void TcpConnection::start() {
     QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [self] {
         auto connection = self();
         if (!connection) return;
-        if (connection->idleTimer_.isActive()) connection->idleTimer_.start();
+        connection->sinceLastRead_.start();
         connection->received(connection->socket_->readAll());
     });
     if (idleTimeoutMs_ > 0) {
         idleTimer_.setSingleShot(true);
         idleTimer_.setInterval(idleTimeoutMs_);
         QObject::connect(&idleTimer_, &QTimer::timeout, socket_, [self] {
-            if (auto connection = self())
-                connection->idleTimedOut(QStringLiteral("nothing received for %1 s")
-                                             .arg(connection->idleTimeoutMs_ / 1000.0, 0, 'g', 6));
+            if (auto connection = self()) connection->checkIdle();
         });
+        sinceLastRead_.start();
         idleTimer_.start();
     }
     QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_, [self](QAbstractSocket::SocketError error) {
@@ -50,6 +49,15 @@ void TcpConnection::start() {
     });
     // Bytes that came with the handshake.
     if (socket_->bytesAvailable() > 0) received(socket_->readAll());
+}
+
+void TcpConnection::checkIdle() {
+    const qint64 quiet = sinceLastRead_.elapsed();
+    if (quiet < idleTimeoutMs_) {
+        idleTimer_.start(int(idleTimeoutMs_ - quiet));
+        return;
+    }
+    idleTimedOut(QStringLiteral("nothing received for %1 s").arg(idleTimeoutMs_ / 1000.0, 0, 'g', 6));
 }
 
 void TcpConnection::write(const QByteArray& data) {

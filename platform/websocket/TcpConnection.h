@@ -3,6 +3,7 @@
 // socket (draft-76 WebSocket, server-sent events).
 #include "platform/websocket/Connection.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 class QTcpSocket;
@@ -37,8 +38,13 @@ protected:
 
 private:
     QPointer<QTcpSocket> socket_;
+    void checkIdle();
+
     int idleTimeoutMs_ = 0;
+    // Arrivals only note the time; the timer looks at it when it fires, so
+    // that a busy connection does not re-arm a timer for every read.
     QTimer idleTimer_;
+    QElapsedTimer sinceLastRead_;
 };
 
 } // namespace jx::websocket
