@@ -19,11 +19,11 @@ bool RegisterComLibrary(const QString& libraryFile) {
 
 QString PrintRequestFor(const QString& text, const QString& title) {
     const QString templateXml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<TfrxReport Version="6.9.3" ScriptLanguage="PascalScript">
+<TfrxReport>
   <TfrxDataPage Name="Data"/>
   <TfrxReportPage Name="Page1">
-    <TfrxReportTitle Name="ReportTitle1" Height="60">
-      <TfrxMemoView Name="Memo1" Width="600" Height="40" Font.Size="16" Text="%1"/>
+    <TfrxReportTitle Name="ReportTitle1" Height="50">
+      <TfrxMemoView Name="Memo1" Width="700" Height="40" Font.Size="16" Text="%1"/>
     </TfrxReportTitle>
   </TfrxReportPage>
 </TfrxReport>

@@ -6,11 +6,13 @@
 #include "tests/platform/activex/LibraryFixtures.h"
 #include "tests/platform/activex/TestPages.h"
 #include "tests/service/browser/ShellFixture.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PrintedOutput.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QWebEngineView>
 
 namespace jx::test {
@@ -39,10 +41,17 @@ TEST_F(ShellPrint, PageSetsTextAndTheRequestEndsAsAPrintedPdf) {
     </script>)").arg(QString::fromUtf8(request)));
     const QString page = pages_.url(QStringLiteral("print.html"));
     writeIni(kServerSection, kAddressKey, page);
+    // A box of the library would hold the page: it is closed and reported.
+    QString box;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox& shown) {
+        box = shown.text();
+        shown.accept();
+    });
     const QDateTime since = QDateTime::currentDateTime();
     auto window = makeWindow({});
     ASSERT_TRUE(waitFor([&] { return window->WebBrowser1()->url() == QUrl(page) && !window->page()->isLoading(); }, 60000));
     EXPECT_EQ(runScript(*window->page(), QStringLiteral("window.done")).toString(), QStringLiteral("returned"));
+    EXPECT_EQ(box, QString());
     const PrintedPdf pdf = WaitForPrintedPdfHolding({text}, since);
     EXPECT_TRUE(pdf.text.contains(text)) << pdf.text.toStdString();
     EXPECT_TRUE(boxTexts().empty());
