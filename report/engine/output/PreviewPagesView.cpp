@@ -5,13 +5,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace jx::engine {
 
-class PreviewPagesView::Canvas : public QWidget {
+class PreviewPagesView::PagesCanvas : public QWidget {
 public:
-    explicit Canvas(PreviewPagesView& view) : QWidget(&view), FView(view) {}
+    explicit PagesCanvas(PreviewPagesView& view) : QWidget(&view), FView(view) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -21,6 +22,7 @@ protected:
         for (int i = 0; i < FView.FPages->Count(); ++i) {
             const QRect r = FView.pageRect(i);
             if (!r.intersects(event->rect())) continue;
+            painter.fillRect(r.translated(3, 3), QColor(0, 0, 0, 60)); // a shadow lifts the paper
             painter.drawImage(r, FView.pageImage(i));
             painter.setPen(Qt::black);
             painter.drawRect(r.adjusted(0, 0, -1, -1));
@@ -39,32 +41,66 @@ private:
     PreviewPagesView& FView;
 };
 
+const QList<double>& PreviewPagesView::ZoomSteps() {
+    static const QList<double> steps{0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
+    return steps;
+}
+
 PreviewPagesView::PreviewPagesView(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("pages"));
-    FCanvas = new Canvas(*this); // owned by the scroll area
+    // The area around and between the pages is one backdrop, however wide.
+    setBackgroundRole(QPalette::Dark);
+    FCanvas = new PagesCanvas(*this); // owned by the scroll area
     setWidget(FCanvas);
     setWidgetResizable(false);
-    setAlignment(Qt::AlignHCenter);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
+
+QWidget* PreviewPagesView::Canvas() const { return FCanvas; }
 
 void PreviewPagesView::SetPages(const TfrxPreviewPages* pages) {
     FPages = pages;
     FImages.clear();
     FCurrent = 0;
     FHighlightPage = -1;
+    if (FFit != Fit::None) applyZoom(FFit == Fit::PageWidth ? PageWidthZoom() : WholePageZoom());
     relayout();
 }
 
 double PreviewPagesView::pixelsPerMm() const { return logicalDpiX() / 25.4 * FZoom; }
 
 void PreviewPagesView::SetZoom(double zoom) {
-    zoom = qBound(0.1, zoom, 10.0);
+    FFit = Fit::None;
+    applyZoom(zoom);
+}
+
+void PreviewPagesView::SetFit(Fit fit) {
+    FFit = fit;
+    if (fit == Fit::PageWidth) applyZoom(PageWidthZoom());
+    else if (fit == Fit::WholePage) applyZoom(WholePageZoom());
+}
+
+void PreviewPagesView::applyZoom(double zoom) {
+    zoom = qBound(kMinZoom, zoom, kMaxZoom);
     if (qFuzzyCompare(zoom, FZoom)) return;
     const int current = FCurrent;
     FZoom = zoom;
     FImages.clear();
     relayout();
     ShowPage(current);
+    emit ZoomChanged(FZoom);
+}
+
+double PreviewPagesView::ZoomStep(bool in) const {
+    const QList<double>& steps = ZoomSteps();
+    if (in) {
+        for (double z : steps)
+            if (z > FZoom + 1e-6) return z;
+        return steps.back();
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        if (*it < FZoom - 1e-6) return *it;
+    return steps.front();
 }
 
 double PreviewPagesView::PageWidthZoom() const {
@@ -85,12 +121,11 @@ double PreviewPagesView::WholePageZoom() const {
 QRect PreviewPagesView::pageRect(int index) const {
     const double k = pixelsPerMm();
     int top = kGap;
-    int widest = 0;
-    for (const PreparedPage& p : FPages->Pages()) widest = qMax(widest, int(std::lround(p.Width * k)));
     for (int i = 0; i < index; ++i) top += int(std::lround(FPages->Page(i).Height * k)) + kGap;
     const PreparedPage& page = FPages->Page(index);
     const int width = int(std::lround(page.Width * k));
-    return QRect(kGap + (widest - width) / 2, top, width, int(std::lround(page.Height * k)));
+    // Centred on the canvas, which is at least as wide as the view.
+    return QRect((FCanvas->width() - width) / 2, top, width, int(std::lround(page.Height * k)));
 }
 
 const QImage& PreviewPagesView::pageImage(int index) {
@@ -101,14 +136,18 @@ const QImage& PreviewPagesView::pageImage(int index) {
 }
 
 void PreviewPagesView::relayout() {
+    const QSize room = viewport()->size();
     if (!FPages || FPages->Count() == 0) {
-        FCanvas->resize(1, 1);
+        FCanvas->resize(room);
         return;
     }
-    const QRect last = pageRect(FPages->Count() - 1);
-    int widest = 0;
-    for (int i = 0; i < FPages->Count(); ++i) widest = qMax(widest, pageRect(i).right());
-    FCanvas->resize(widest + kGap, last.bottom() + kGap);
+    const double k = pixelsPerMm();
+    int widest = 0, height = kGap;
+    for (const PreparedPage& p : FPages->Pages()) {
+        widest = qMax(widest, int(std::lround(p.Width * k)));
+        height += int(std::lround(p.Height * k)) + kGap;
+    }
+    FCanvas->resize(qMax(room.width(), widest + 2 * kGap), qMax(room.height(), height));
     FCanvas->update();
 }
 
@@ -132,8 +171,21 @@ void PreviewPagesView::Highlight(int page, const QRectF& rect) {
 
 void PreviewPagesView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    if (FFit == Fit::PageWidth) applyZoom(PageWidthZoom());
+    else if (FFit == Fit::WholePage) applyZoom(WholePageZoom());
+    relayout();
     // The page in view stays in view.
     ShowPage(FCurrent);
+}
+
+void PreviewPagesView::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta != 0) SetZoom(ZoomStep(delta > 0));
+    event->accept();
 }
 
 void PreviewPagesView::scrollContentsBy(int dx, int dy) {
