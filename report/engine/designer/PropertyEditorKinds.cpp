@@ -138,9 +138,20 @@ bool TfrxFontProperty::Ask() {
     QFontDialog dialog(initial, Designer());
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QStringLiteral("字体"));
+    // The dialog lists the faces installed here: a Windows family a template
+    // names (宋体, Arial) shows as the family it maps to, and a style the
+    // family has no face for (bold of a Ming family) as the nearest face.
+    // Only what the user changes is taken, so an unchanged font keeps the
+    // template's own name and style.
+    const QFont shown = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted) return false;
     FAnswer = dialog.selectedFont();
     if (FAnswer.family().isEmpty()) FAnswer = dialog.currentFont();
+    if (FAnswer.family() == shown.family() && !initial.family().isEmpty()) FAnswer.setFamily(initial.family());
+    if (FAnswer.bold() == shown.bold()) FAnswer.setBold(initial.bold());
+    if (FAnswer.italic() == shown.italic()) FAnswer.setItalic(initial.italic());
+    if (qFuzzyCompare(FAnswer.pointSizeF(), shown.pointSizeF()) && initial.pointSizeF() > 0)
+        FAnswer.setPointSizeF(initial.pointSizeF());
     return true;
 }
 

@@ -87,7 +87,13 @@ TEST_F(PropertyDialogTest, TheRowsDialogButtonOpensTheEditor) {
 
 TEST_F(PropertyDialogTest, TheFontDialogSetsNameSizeAndStyleOfEverySelectedMemo) {
     select({QStringLiteral("Memo1"), QStringLiteral("Memo2")});
-    const QString family = QFontDatabase::families().value(0, QStringLiteral("WenQuanYi Micro Hei"));
+    // A family that has a bold face, or the dialog would drop the style.
+    QString family = QStringLiteral("WenQuanYi Micro Hei");
+    for (const QString& installed : QFontDatabase::families())
+        if (QFontDatabase::styles(installed).contains(QStringLiteral("Bold"))) {
+            family = installed;
+            break;
+        }
     QFont initial;
     const auto seen = answerNextDialog<QFontDialog>([&](QFontDialog& dialog) {
         initial = dialog.currentFont();
@@ -109,6 +115,39 @@ TEST_F(PropertyDialogTest, TheFontDialogSetsNameSizeAndStyleOfEverySelectedMemo)
     }
     EXPECT_EQ(shown(QStringLiteral("Font.Size")), QStringLiteral("15"));
     EXPECT_EQ(document->UndoStack().count(), 1);
+}
+
+TEST_F(PropertyDialogTest, TheFontDialogConfirmedUnchangedKeepsTheTemplatesWindowsFamilyAndStyle) {
+    // Windows families are no installed faces here, and the Ming family that
+    // stands in for 宋体 has no bold face: the dialog shows other values.
+    struct Font {
+        const char* name;
+        frx::TfrxFontStyles style;
+    };
+    for (const Font& f : {Font{"宋体", frx::fsBold}, Font{"Arial", frx::fsItalic}, Font{"黑体", {}}}) {
+        const QString name = QString::fromUtf8(f.name);
+        SCOPED_TRACE(name.toStdString());
+        auto* memo = object<TfrxMemoView>(QStringLiteral("Memo1"));
+        memo->Font.Name = name;
+        memo->Font.Size = 10.5;
+        memo->Font.Style = f.style;
+        select({QStringLiteral("Memo1")});
+        const auto seen = answerNextDialog<QFontDialog>([](QFontDialog& dialog) { dialog.accept(); });
+        inspector->EditProperty(QStringLiteral("Font"));
+        EXPECT_TRUE(*seen);
+        memo = object<TfrxMemoView>(QStringLiteral("Memo1"));
+        EXPECT_EQ(memo->Font.Name, name);
+        EXPECT_EQ(memo->Font.Style, f.style);
+        EXPECT_DOUBLE_EQ(memo->Font.Size, 10.5);
+    }
+    // A family the user picks is taken.
+    const auto seen = answerNextDialog<QFontDialog>([](QFontDialog& dialog) {
+        dialog.setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+        dialog.accept();
+    });
+    EXPECT_TRUE(inspector->EditProperty(QStringLiteral("Font")));
+    EXPECT_TRUE(*seen);
+    EXPECT_EQ(object<TfrxMemoView>(QStringLiteral("Memo1"))->Font.Name, QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(PropertyDialogTest, TheColourDialogConfirmedAndCancelled) {
