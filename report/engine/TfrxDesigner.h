@@ -1,6 +1,8 @@
 #pragma once
 // The designer component. The most recently created one is the process-wide
 // designer that report documents hook their save handler into.
+#include "report/engine/TfrxFont.h"
+
 #include <QFlags>
 #include <QObject>
 #include <QString>
@@ -50,6 +52,14 @@ public:
     // Where the designer's open and save dialogs start.
     QString OpenDir;
     QString SaveDir;
+    // The font of objects the designer inserts: Arial of 13 pixels (at the
+    // 96 dpi templates are measured in).
+    TfrxFont DefaultFont = [] {
+        TfrxFont font;
+        font.Name = QStringLiteral("Arial");
+        font.Size = 13 * 72.0 / 96.0;
+        return font;
+    }();
     // The template's name for the window caption; set by report documents.
     QString rptName;
 };

@@ -4,6 +4,7 @@
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxDataPage.h"
 #include "report/engine/TfrxDataSet.h"
+#include "report/engine/TfrxDesigner.h"
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxReportPage.h"
@@ -14,6 +15,7 @@
 #include "report/engine/designer/DesignerClipboard.h"
 #include "report/engine/designer/DesignerObjectFactory.h"
 #include "report/engine/designer/DesignerSnapshotStep.h"
+#include "report/engine/designer/WorkspaceGeometry.h"
 #include "report/engine/prepare/TextLayout.h"
 #include "report/engine/template/StoredProperty.h"
 
@@ -32,6 +34,12 @@ namespace jx::engine {
 const char* const DesignerDocument::kObjectsMimeType = "application/x-jx-report-objects";
 
 namespace {
+
+// New memos take the designer component's default font.
+TfrxFont newObjectFont() {
+    const TfrxDesigner* designer = TfrxDesigner::global();
+    return designer ? designer->DefaultFont : TfrxDesigner().DefaultFont;
+}
 
 int firstReportPageIndex(const QList<TfrxPage*>& pages) {
     for (int i = 0; i < pages.size(); ++i)
@@ -275,6 +283,7 @@ TfrxComponent* DesignerDocument::InsertObject(const QMetaObject& cls, TfrxCompon
             if (size.height() == 0 && boundsMm.width() >= boundsMm.height()) h = 0;  // a line: flat unless drawn upright
             else if (size.height() == 0) w = 0;
             view->SetBounds(std::max(0.0, boundsMm.left()), std::max(0.0, boundsMm.top()), w, h);
+            if (auto* memo = qobject_cast<TfrxCustomMemoView*>(view)) memo->Font = newObjectFont();
             growBandFor(*view);
             if (auto* page = qobject_cast<TfrxReportPage*>(band->Parent())) ArrangeBands(*page);
             inserted = view;
@@ -309,6 +318,7 @@ TfrxMemoView* DesignerDocument::InsertFieldMemo(TfrxBand* band, const QString& d
     Change(QStringLiteral("插入字段 %1").arg(fieldName), [&] {
         memo = place<TfrxMemoView>(createDesignerObject(TfrxMemoView::staticMetaObject), *band);
         memo->CreateUniqueName();
+        memo->Font = newObjectFont();
         const QSizeF size = defaultViewSize(TfrxMemoView::staticMetaObject);
         const QString text = QStringLiteral("[%1.\"%2\"]").arg(dataSetName, fieldName);
         // Wide enough to show the whole field reference.
@@ -460,6 +470,36 @@ void DesignerDocument::AdjustSelection(double dLeftMm, double dTopMm, double dRi
             c->SetBounds(left, top, right - left, bottom - top);
         }
         for (TfrxReportPage* page : pages) ArrangeBands(*page);
+    });
+}
+
+void DesignerDocument::AlignSelection(Alignment alignment) {
+    // Views only, in page millimetres, so that views of different bands line up.
+    QList<TfrxView*> views;
+    for (TfrxComponent* c : OutermostSelection())
+        if (auto* view = qobject_cast<TfrxView*>(c)) views.push_back(view);
+    if (views.size() < 2) return;
+    QRectF bounds;
+    for (TfrxView* v : views) bounds = bounds.isNull() ? designRectMm(*v) : bounds.united(designRectMm(*v));
+    const QRectF first = designRectMm(*views.front());
+    Change(QStringLiteral("对齐"), [&] {
+        for (TfrxView* v : views) {
+            const QRectF r = designRectMm(*v);
+            double dx = 0, dy = 0;
+            switch (alignment) {
+            case Alignment::Left: dx = bounds.left() - r.left(); break;
+            case Alignment::Right: dx = bounds.right() - r.right(); break;
+            case Alignment::HorizontalCentre: dx = bounds.center().x() - r.center().x(); break;
+            case Alignment::Top: dy = bounds.top() - r.top(); break;
+            case Alignment::Bottom: dy = bounds.bottom() - r.bottom(); break;
+            case Alignment::VerticalCentre: dy = bounds.center().y() - r.center().y(); break;
+            case Alignment::SameWidth: v->SetWidth(first.width()); break;
+            case Alignment::SameHeight: v->SetHeight(first.height()); break;
+            }
+            v->SetLeft(v->Left() + dx);
+            v->SetTop(v->Top() + dy);
+            rehome(*v);
+        }
     });
 }
 

@@ -93,6 +93,11 @@ public:
     // dragging a selection handle does; a band takes only the move of its
     // bottom edge, as a change of its height.
     void AdjustSelection(double dLeftMm, double dTopMm, double dRightMm, double dBottomMm);
+    // Lines the selected views up (two or more; one step): edges and centres
+    // to those of the rectangle around them all, widths and heights to the
+    // first selected view's.
+    enum class Alignment { Left, Right, HorizontalCentre, Top, Bottom, VerticalCentre, SameWidth, SameHeight };
+    void AlignSelection(Alignment alignment);
     // Lays the bands of a report page out one below the other in the
     // engine's band order (title, page header, ..., page footer), keeping
     // their heights.

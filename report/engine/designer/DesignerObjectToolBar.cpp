@@ -4,12 +4,18 @@
 #include "platform/desktop/MessageBox.h"
 #include "report/engine/TfrxBand.h"
 #include "report/engine/TfrxComponent.h"
+#include "report/engine/TfrxDataSet.h"
+#include "report/engine/TfrxLineView.h"
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxPictureView.h"
+#include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxView.h"
 #include "report/engine/designer/DesignerBandClasses.h"
 #include "report/engine/designer/DesignerDocument.h"
 #include "report/engine/designer/DesignerRestrictions.h"
 #include "report/engine/designer/DesignerWorkspace.h"
 #include "report/engine/designer/TfrxObjectCollection.h"
+#include "report/engine/icons/ThemeIcon.h"
 
 #include <QActionGroup>
 #include <QHash>
@@ -40,6 +46,16 @@ QString hintOf(const TfrxObjectItem& item) {
     return TfrxComponent::BaseName(*item.ClassRef);
 }
 
+// The palette's pictures: the theme's, else ours.
+QIcon iconOf(const QMetaObject& cls) {
+    if (cls.inherits(&TfrxCustomMemoView::staticMetaObject)) return themeIcon(QStringLiteral("insert-text"));
+    if (cls.inherits(&TfrxPictureView::staticMetaObject)) return themeIcon(QStringLiteral("insert-image"));
+    if (cls.inherits(&TfrxLineView::staticMetaObject)) return themeIcon(QStringLiteral("draw-line"));
+    if (cls.inherits(&TfrxShapeView::staticMetaObject)) return themeIcon(QStringLiteral("draw-rectangle"));
+    if (cls.inherits(&TfrxDataSet::staticMetaObject)) return themeIcon(QStringLiteral("server-database"));
+    return themeIcon(QStringLiteral("insert-object"));
+}
+
 void insertNow(DesignerDocument& document, const QMetaObject& cls) {
     if (!designerMayInsertObjects()) return;
     try {
@@ -55,13 +71,15 @@ DesignerObjectToolBar::DesignerObjectToolBar(DesignerDocument& document, Designe
     : QToolBar(parent), FImpl(std::make_unique<Impl>()) {
     setWindowTitle(QStringLiteral("对象"));
     setObjectName(QStringLiteral("ObjectToolBar"));
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures with the names as tips keep the palette narrow.
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(22, 22));
     FImpl->document = &document;
     FImpl->workspace = &workspace;
     FImpl->tools = new QActionGroup(this);
     FImpl->tools->setExclusive(true);
 
-    FImpl->select = addAction(QStringLiteral("选择"));
+    FImpl->select = addAction(themeIcon(QStringLiteral("edit-select")), QStringLiteral("选择"));
     FImpl->select->setCheckable(true);
     FImpl->select->setChecked(true);
     FImpl->tools->addAction(FImpl->select);
@@ -80,6 +98,8 @@ DesignerObjectToolBar::DesignerObjectToolBar(DesignerDocument& document, Designe
     }
     FImpl->bandButton = new QToolButton(this);
     FImpl->bandButton->setText(QStringLiteral("区域"));
+    FImpl->bandButton->setIcon(themeIcon(QStringLiteral("insert-table")));
+    FImpl->bandButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FImpl->bandButton->setToolTip(QStringLiteral("插入区域"));
     FImpl->bandButton->setMenu(bandMenu);
     FImpl->bandButton->setPopupMode(QToolButton::InstantPopup);
@@ -104,7 +124,7 @@ void DesignerObjectToolBar::Refresh() {
         FImpl->objectActions.clear();
         for (const TfrxObjectItem& item : collection.Items()) {
             const QMetaObject* cls = item.ClassRef;
-            QAction* action = addAction(hintOf(item));
+            QAction* action = addAction(iconOf(*cls), hintOf(item));
             action->setToolTip(hintOf(item));
             if (cls->inherits(&TfrxView::staticMetaObject)) {
                 // Views are drawn on a band: the action arms the workspace.

@@ -1,7 +1,7 @@
 #pragma once
 // The design surface: page tabs (data page and report pages) over the
-// current page drawn at its paper size in millimetres, with its bands and
-// objects. Objects are selected, moved and resized with mouse and keyboard;
+// current page drawn at its paper size in millimetres, centred, with its
+// bands and objects, between rulers in millimetres. Objects are selected, moved and resized with mouse and keyboard;
 // with an insert tool set, a click or drag on a band inserts that class; a
 // data-set field dropped on a band becomes a memo bound to it.
 #include <QWidget>
@@ -27,6 +27,7 @@ public:
 
     double Zoom() const;
     void SetZoom(double zoom);
+    static constexpr double kMinZoom = 0.25, kMaxZoom = 4.0;
     // Canvas pixels per millimetre at the current zoom.
     double PixelsPerMm() const;
     // Canvas position of a point given in millimetres on the current page
@@ -34,11 +35,22 @@ public:
     QPoint CanvasPointOf(const QPointF& pageMm) const;
     QPointF PageMmOf(const QPoint& canvasPoint) const;
 
+    // Snapping to the grid: dragged objects and edges land on grid lines.
+    bool SnapToGrid() const;
+    void SetSnapToGrid(bool snap);
+    double GridMm() const;
+    // The change of `edgeMm` by `deltaMm`, moved to land on the grid when
+    // snapping.
+    double SnappedDelta(double edgeMm, double deltaMm) const;
+
+    class WorkspaceRuler& Ruler(Qt::Orientation orientation) const;
+
     // The class the next click or drag inserts (null: selecting).
     void SetInsertTool(const QMetaObject* cls);
     const QMetaObject* InsertTool() const;
 
 signals:
+    void zoomChanged(double zoom);
     // An insertion ended (the tool goes back to selecting).
     void insertToolUsed();
     // An object was double-clicked: the window opens its editor (a memo's

@@ -16,11 +16,17 @@
 #include "report/engine/designer/ObjectInspector.h"
 #include "report/engine/designer/ObjectTree.h"
 #include "report/engine/designer/PageSettingsDialog.h"
+#include "report/engine/TfrxView.h"
+#include "report/engine/icons/ThemeIcon.h"
 #include "report/engine/output/TfrxPreviewForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QEventLoop>
@@ -42,6 +48,8 @@ namespace jx::engine {
 namespace {
 
 constexpr int kMaxRecentFiles = 8;
+constexpr int kDockWidth = 230;    // the dock column, pixels
+constexpr int kLayoutVersion = 1;  // of the saved dock and tool bar layout
 
 TfrxDesignerRestrictions currentRestrictions() {
     const TfrxDesigner* designer = TfrxDesigner::global();
@@ -73,6 +81,7 @@ struct TfrxDesignerForm::Impl {
     QPointer<QEventLoop> modalLoop;
     bool loadingScript = false;
     QString cleanScript;  // the script when the report was last unmodified
+    bool shown = false;   // only a layout the user saw is kept
 };
 
 TfrxDesignerForm::TfrxDesignerForm(TfrxReport& report, bool previewDesigner, QWidget* parent)
@@ -147,11 +156,14 @@ TfrxDesignerForm::TfrxDesignerForm(TfrxReport& report, bool previewDesigner, QWi
     UpdateEditCommands();
     SetSchemeCaption();
     resize(1100, 760);
+    // The docks and tool bars as the user left them in the last designer.
+    RestoreLayout();
     report.SetDesigner(this);
 }
 
 TfrxDesignerForm::~TfrxDesignerForm() {
     if (FImpl->modalLoop) FImpl->modalLoop->quit();
+    if (FImpl->shown) SaveLayout();
     // Nothing of the window listens while it goes, and the views go before
     // the document they show.
     QApplication::clipboard()->disconnect(this);
@@ -193,17 +205,24 @@ void TfrxDesignerForm::buildDocks() {
         addDockWidget(area, d);
         return d;
     };
-    ObjectTreeDock = dock(FImpl->tree, "ObjectTreeDock", Qt::LeftDockWidgetArea);
-    InspectorDock = dock(FImpl->inspector, "InspectorDock", Qt::LeftDockWidgetArea);
+    // One narrow column on the right leaves the surface most of the window:
+    // the object and data trees as tabs above the inspector.
+    ObjectTreeDock = dock(FImpl->tree, "ObjectTreeDock", Qt::RightDockWidgetArea);
+    InspectorDock = dock(FImpl->inspector, "InspectorDock", Qt::RightDockWidgetArea);
     DataTreeDock = dock(FImpl->dataTree, "DataTreeDock", Qt::RightDockWidgetArea);
+    splitDockWidget(ObjectTreeDock, InspectorDock, Qt::Vertical);
+    tabifyDockWidget(ObjectTreeDock, DataTreeDock);
+    ObjectTreeDock->raise();
+    for (QDockWidget* d : {ObjectTreeDock, InspectorDock, DataTreeDock}) d->widget()->setMinimumWidth(160);
+    resizeDocks({ObjectTreeDock, InspectorDock}, {kDockWidth, kDockWidth}, Qt::Horizontal);
+    resizeDocks({ObjectTreeDock, InspectorDock}, {260, 420}, Qt::Vertical);
 }
 
 void TfrxDesignerForm::buildCommands() {
-    auto command = [this](const char* name, QStyle::StandardPixmap icon, const QKeySequence& shortcut,
-                          auto&& run) {
+    auto command = [this](const char* name, const char* icon, const QKeySequence& shortcut, auto&& run) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
-        if (icon != QStyle::SP_CustomBase) action->setIcon(style()->standardIcon(icon));
+        if (icon) action->setIcon(themeIcon(QString::fromLatin1(icon)));
         action->setShortcut(shortcut);
         // Commands live on the window, so their shortcuts work whether or not
         // a menu item or button shows them.
@@ -218,30 +237,63 @@ void TfrxDesignerForm::buildCommands() {
         });
         return action;
     };
-    constexpr auto none = QStyle::SP_CustomBase;
+    constexpr const char* none = nullptr;
     NewItemCmd = command("NewItemCmd", none, {}, [] {});
-    NewReportCmd = command("NewReportCmd", QStyle::SP_FileIcon, {}, [this] { NewReportCmdExecute(); });
-    NewPageCmd = command("NewPageCmd", none, {}, [this] { NewPageCmdExecute(); });
+    NewReportCmd = command("NewReportCmd", "document-new", {}, [this] { NewReportCmdExecute(); });
+    NewPageCmd = command("NewPageCmd", "document-new", {}, [this] { NewPageCmdExecute(); });
     NewDialogCmd = command("NewDialogCmd", none, {}, [] {});
-    OpenCmd = command("OpenCmd", QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+    OpenCmd = command("OpenCmd", "document-open", QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
         if (!currentRestrictions().testFlag(drDontLoadReport)) LoadFile(QString());
     });
-    SaveCmd = command("SaveCmd", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S),
+    SaveCmd = command("SaveCmd", "document-save", QKeySequence(Qt::CTRL | Qt::Key_S),
                       [this] { SaveFile(false, true); });
-    SaveAsCmd = command("SaveAsCmd", none, {}, [this] { SaveFile(true, true); });
-    PreviewCmd = command("PreviewCmd", QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_P),
+    SaveAsCmd = command("SaveAsCmd", "document-save-as", {}, [this] { SaveFile(true, true); });
+    PreviewCmd = command("PreviewCmd", "document-print-preview", QKeySequence(Qt::CTRL | Qt::Key_P),
                          [this] { PreviewCmdExecute(); });
-    PageSettingsCmd = command("PageSettingsCmd", none, {}, [this] { PageSettingsCmdExecute(); });
+    PageSettingsCmd = command("PageSettingsCmd", "document-page-setup", {}, [this] { PageSettingsCmdExecute(); });
     ExitCmd = command("ExitCmd", none, {}, [this] { close(); });
-    UndoCmd = command("UndoCmd", QStyle::SP_ArrowBack, QKeySequence::Undo, [this] { FImpl->document->Undo(); });
-    RedoCmd = command("RedoCmd", QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::Key_Y),
-                      [this] { FImpl->document->Redo(); });
-    CutCmd = command("CutCmd", none, QKeySequence::Cut, [this] { FImpl->document->CutSelection(); });
-    CopyCmd = command("CopyCmd", none, QKeySequence::Copy, [this] { FImpl->document->CopySelection(); });
-    PasteCmd = command("PasteCmd", none, QKeySequence::Paste, [this] { FImpl->document->Paste(); });
-    DeleteCmd = command("DeleteCmd", QStyle::SP_TrashIcon, QKeySequence::Delete,
-                        [this] { FImpl->document->DeleteSelection(); });
+    UndoCmd = command("UndoCmd", "edit-undo", QKeySequence::Undo, [this] { FImpl->document->Undo(); });
+    RedoCmd = command("RedoCmd", "edit-redo", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { FImpl->document->Redo(); });
+    CutCmd = command("CutCmd", "edit-cut", QKeySequence::Cut, [this] { FImpl->document->CutSelection(); });
+    CopyCmd = command("CopyCmd", "edit-copy", QKeySequence::Copy, [this] { FImpl->document->CopySelection(); });
+    PasteCmd = command("PasteCmd", "edit-paste", QKeySequence::Paste, [this] { FImpl->document->Paste(); });
+    DeleteCmd = command("DeleteCmd", "edit-delete", QKeySequence::Delete, [this] { FImpl->document->DeleteSelection(); });
     SelectAllCmd = command("SelectAllCmd", none, QKeySequence::SelectAll, [this] { SelectAllCmdExecute(); });
+
+    // Lining up several selected objects; each is one undo step.
+    using Alignment = DesignerDocument::Alignment;
+    const struct {
+        QAction** action;
+        const char* name;
+        const char* icon;
+        const char* text;
+        Alignment alignment;
+    } aligns[] = {
+        {&AlignLeftCmd, "AlignLeftCmd", "align-horizontal-left", "左对齐", Alignment::Left},
+        {&AlignHCentreCmd, "AlignHCentreCmd", "align-horizontal-center", "水平居中对齐", Alignment::HorizontalCentre},
+        {&AlignRightCmd, "AlignRightCmd", "align-horizontal-right", "右对齐", Alignment::Right},
+        {&AlignTopCmd, "AlignTopCmd", "align-vertical-top", "顶端对齐", Alignment::Top},
+        {&AlignVCentreCmd, "AlignVCentreCmd", "align-vertical-center", "垂直居中对齐", Alignment::VerticalCentre},
+        {&AlignBottomCmd, "AlignBottomCmd", "align-vertical-bottom", "底端对齐", Alignment::Bottom},
+        {&SameWidthCmd, "SameWidthCmd", "object-same-width", "相同宽度", Alignment::SameWidth},
+        {&SameHeightCmd, "SameHeightCmd", "object-same-height", "相同高度", Alignment::SameHeight},
+    };
+    for (const auto& a : aligns) {
+        const Alignment alignment = a.alignment;
+        *a.action = command(a.name, a.icon, {}, [this, alignment] { FImpl->document->AlignSelection(alignment); });
+        (*a.action)->setText(QString::fromUtf8(a.text));
+    }
+    SnapToGridCmd = command("SnapToGridCmd", "view-grid", {}, [this] {
+        FImpl->workspace->SetSnapToGrid(SnapToGridCmd->isChecked());
+    });
+    SnapToGridCmd->setText(QStringLiteral("对齐到网格"));
+    SnapToGridCmd->setCheckable(true);
+    ZoomInCmd = command("ZoomInCmd", "zoom-in", QKeySequence::ZoomIn,
+                        [this] { FImpl->workspace->SetZoom(FImpl->workspace->Zoom() * 1.25); });
+    ZoomInCmd->setText(QStringLiteral("放大"));
+    ZoomOutCmd = command("ZoomOutCmd", "zoom-out", QKeySequence::ZoomOut,
+                         [this] { FImpl->workspace->SetZoom(FImpl->workspace->Zoom() * 0.8); });
+    ZoomOutCmd->setText(QStringLiteral("缩小"));
     // The engine has neither an item gallery nor dialog pages.
     NewItemCmd->setEnabled(false);
     NewDialogCmd->setEnabled(false);
@@ -330,11 +382,42 @@ void TfrxDesignerForm::buildToolBars() {
     StandardTB->addSeparator();
     StandardTB->addActions({NewPageCmd, PageSettingsCmd});
 
+    StandardTB->addSeparator();
+    StandardTB->addActions({ZoomOutCmd, ZoomInCmd});
+    ZoomBox = new QComboBox(StandardTB);
+    ZoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    ZoomBox->setEditable(true);
+    ZoomBox->setInsertPolicy(QComboBox::NoInsert);
+    ZoomBox->setMinimumContentsLength(5);
+    for (int percent : {50, 75, 100, 150, 200, 300, 400}) ZoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
+    StandardTB->addWidget(ZoomBox);
+    const auto takeZoom = [this](const QString& typed) {
+        QString text = typed.trimmed();
+        if (text.endsWith(QLatin1Char('%'))) text.chop(1);
+        bool ok = false;
+        const double percent = text.toDouble(&ok);
+        if (ok && percent > 0) FImpl->workspace->SetZoom(percent / 100);
+        ShowZoom();
+    };
+    connect(ZoomBox, &QComboBox::textActivated, this, takeZoom);
+    connect(ZoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this, takeZoom] { takeZoom(ZoomBox->currentText()); });
+    connect(FImpl->workspace, &DesignerWorkspace::zoomChanged, this, [this] { ShowZoom(); });
+    ShowZoom();
+
+    AlignTB = addToolBar(QString());
+    AlignTB->setObjectName(QStringLiteral("AlignTB"));
+    AlignTB->addActions({AlignLeftCmd, AlignHCentreCmd, AlignRightCmd, AlignTopCmd, AlignVCentreCmd, AlignBottomCmd});
+    AlignTB->addSeparator();
+    AlignTB->addActions({SameWidthCmd, SameHeightCmd});
+    AlignTB->addSeparator();
+    AlignTB->addAction(SnapToGridCmd);
+
     ObjectsTB = new DesignerObjectToolBar(*FImpl->document, *FImpl->workspace, this);
     ObjectsTB->setObjectName(QStringLiteral("ObjectsTB"));
     addToolBar(Qt::LeftToolBarArea, ObjectsTB);
 
     ViewMenu->addAction(StandardTB->toggleViewAction());
+    ViewMenu->addAction(AlignTB->toggleViewAction());
     ViewMenu->addAction(ObjectsTB->toggleViewAction());
     ViewMenu->addSeparator();
     ViewMenu->addActions(
@@ -358,6 +441,7 @@ void TfrxDesignerForm::ApplyDesignerTexts() {
     N6->setText(kExportReport);
     StandardTB->setWindowTitle(frxGet(u"tbStandard"));
     ObjectsTB->setWindowTitle(frxGet(u"tbObjects"));
+    AlignTB->setWindowTitle(QStringLiteral("对齐"));
     ObjectTreeDock->setWindowTitle(frxGet(u"dkObjectTree"));
     InspectorDock->setWindowTitle(frxGet(u"dkInspector"));
     DataTreeDock->setWindowTitle(frxGet(u"dkDataTree"));
@@ -459,6 +543,28 @@ void TfrxDesignerForm::UpdateEditCommands() {
     DeleteCmd->setEnabled(selected);
     PasteCmd->setEnabled(!currentRestrictions().testFlag(drDontInsertObject) && document.CanPaste());
     SelectAllCmd->setEnabled(document.CurrentPage() != nullptr);
+    int views = 0;
+    for (TfrxComponent* c : document.Selection()) views += qobject_cast<TfrxView*>(c) ? 1 : 0;
+    for (QAction* align : AlignTB->actions())
+        if (align != SnapToGridCmd && !align->isSeparator()) align->setEnabled(views >= 2);
+}
+
+void TfrxDesignerForm::ShowZoom() {
+    const QSignalBlocker block(ZoomBox);
+    ZoomBox->setEditText(QStringLiteral("%1%").arg(qRound(FImpl->workspace->Zoom() * 100)));
+}
+
+QString TfrxDesignerForm::LayoutSettingsKey() { return QStringLiteral("Designer/State"); }
+
+void TfrxDesignerForm::SaveLayout() const {
+    QSettings settings;
+    settings.setValue(LayoutSettingsKey(), saveState(kLayoutVersion));
+}
+
+bool TfrxDesignerForm::RestoreLayout() {
+    const QSettings settings;
+    const QByteArray state = settings.value(LayoutSettingsKey()).toByteArray();
+    return !state.isEmpty() && restoreState(state, kLayoutVersion);
 }
 
 void TfrxDesignerForm::TakeScript() {
@@ -510,6 +616,7 @@ void TfrxDesignerForm::closeEvent(QCloseEvent* event) {
 
 void TfrxDesignerForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    FImpl->shown = true;
     if (event->spontaneous()) return;  // restored from the task bar: nothing new
     ApplyDesignerTexts();
     ReloadReport();
@@ -517,6 +624,7 @@ void TfrxDesignerForm::showEvent(QShowEvent* event) {
 
 void TfrxDesignerForm::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
+    if (!event->spontaneous() && FImpl->shown) SaveLayout();
     if (!event->spontaneous() && FImpl->modalLoop) FImpl->modalLoop->quit();
 }
 

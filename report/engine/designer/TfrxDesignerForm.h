@@ -13,6 +13,7 @@
 
 class QAction;
 class QCloseEvent;
+class QComboBox;
 class QDockWidget;
 class QHideEvent;
 class QMenu;
@@ -76,6 +77,18 @@ public:
     QAction* PasteCmd = nullptr;
     QAction* DeleteCmd = nullptr;
     QAction* SelectAllCmd = nullptr;
+    // Alignment and size of several selected views, the grid, the zoom.
+    QAction* AlignLeftCmd = nullptr;
+    QAction* AlignHCentreCmd = nullptr;
+    QAction* AlignRightCmd = nullptr;
+    QAction* AlignTopCmd = nullptr;
+    QAction* AlignVCentreCmd = nullptr;
+    QAction* AlignBottomCmd = nullptr;
+    QAction* SameWidthCmd = nullptr;
+    QAction* SameHeightCmd = nullptr;
+    QAction* SnapToGridCmd = nullptr;
+    QAction* ZoomInCmd = nullptr;
+    QAction* ZoomOutCmd = nullptr;
 
     // The File menu's items, top to bottom.
     QMenu* FileMenu = nullptr;
@@ -119,6 +132,15 @@ public:
     QDockWidget* InspectorDock = nullptr;
     QDockWidget* DataTreeDock = nullptr;
     DesignerObjectToolBar* ObjectsTB = nullptr;
+    QToolBar* AlignTB = nullptr;
+    QComboBox* ZoomBox = nullptr;
+
+    // The docks' and tool bars' layout is kept in the user's settings
+    // (QSettings, under this key) when the window hides or goes, and the
+    // next designer window starts with it.
+    static QString LayoutSettingsKey();
+    void SaveLayout() const;
+    bool RestoreLayout();
 
     // Sets every caption of the window from the engine's texts; the open
     // dialog's filter comes last.
@@ -156,6 +178,7 @@ private:
     void TakeScript();
     void ApplyRestrictions();
     void UpdateEditCommands();
+    void ShowZoom();
     void AddRecentFile(const QString& fileName);
     void ShowError(const QString& message);
     void buildCommands();

@@ -132,6 +132,15 @@ void WorkspaceCanvas::paintEvent(QPaintEvent*) {
     painter.save();
     painter.translate(origin);
     paintDesignPage(painter, *page, FWorkspace.PixelsPerMm(), origin.x() - 2 * kLabelGap);
+    if (FWorkspace.SnapToGrid()) {
+        // The grid the objects snap to, as dots on the paper.
+        const double k = FWorkspace.PixelsPerMm(), g = FWorkspace.GridMm() * k;
+        const QSizeF paper = designPageSizeMm(*page) * k;
+        const double step = g < 6 ? g * std::ceil(6 / g) : g;  // never denser than 6 pixels
+        painter.setPen(QPen(QColor(0, 0, 0, 70), 1));
+        for (double y = step; y < paper.height(); y += step)
+            for (double x = step; x < paper.width(); x += step) painter.drawPoint(QPointF(x, y));
+    }
     painter.restore();
 
     const QPoint delta = FDrag == Drag::Move ? FCurrentAt - FPressAt : QPoint();
@@ -260,15 +269,34 @@ void WorkspaceCanvas::FinishDrag(const QPoint& point) {
     switch (FDrag) {
     case Drag::Insert: Insert(FPressAt, point); break;
     case Drag::Move:
-        if (dragged) Guarded([&] { doc.MoveSelection(roundMm(delta.x() / k), roundMm(delta.y() / k)); });
+        if (dragged) {
+            // With the grid on, the object taken by the mouse lands on it and
+            // the others keep their distance to it.
+            double dx = roundMm(delta.x() / k), dy = roundMm(delta.y() / k);
+            TfrxComponent* taken = ObjectAt(FPressAt);
+            if (!taken || !doc.Selection().contains(taken)) taken = doc.Selection().value(0);
+            if (taken) {
+                const QRectF r = designRectMm(*taken);
+                if (!isBand(*taken)) dx = roundMm(FWorkspace.SnappedDelta(r.left(), dx));
+                dy = roundMm(FWorkspace.SnappedDelta(r.top(), dy));
+            }
+            Guarded([&] { doc.MoveSelection(dx, dy); });
+        }
         break;
     case Drag::Resize: {
         if (delta.isNull()) break;
-        const double dx = roundMm(delta.x() / k), dy = roundMm(delta.y() / k);
+        double dx = roundMm(delta.x() / k), dy = roundMm(delta.y() / k);
         const bool left = FHandle == 0 || FHandle == 6 || FHandle == 7;
         const bool right = FHandle == 2 || FHandle == 3 || FHandle == 4;
         const bool top = FHandle == 0 || FHandle == 1 || FHandle == 2;
         const bool bottom = FHandle == 4 || FHandle == 5 || FHandle == 6;
+        TfrxComponent* owner = nullptr;
+        HandleAt(FPressAt, &owner);
+        if (owner) {
+            const QRectF r = designRectMm(*owner);
+            dx = roundMm(FWorkspace.SnappedDelta(left ? r.left() : r.right(), dx));
+            dy = roundMm(FWorkspace.SnappedDelta(top ? r.top() : r.bottom(), dy));
+        }
         Guarded([&] { doc.AdjustSelection(left ? dx : 0, top ? dy : 0, right ? dx : 0, bottom ? dy : 0); });
         break;
     }

@@ -69,6 +69,22 @@ protected:
         return qobject_cast<TfrxMemoView*>(document->InsertObject(TfrxMemoView::staticMetaObject, band, bounds));
     }
 
+    // A master data band of that height, laid out on the page.
+    TfrxMasterData* AddMaster(double heightMm) {
+        TfrxMasterData* band = AddMaster();
+        band->SetHeight(heightMm);
+        document->ArrangeBands(Page());
+        return band;
+    }
+
+    // A left-button drag on the surface, through its middle.
+    void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::mousePress(&Canvas(), Qt::LeftButton, mods, from);
+        QTest::mouseMove(&Canvas(), (from + to) / 2);
+        QTest::mouseMove(&Canvas(), to);
+        QTest::mouseRelease(&Canvas(), Qt::LeftButton, mods, to);
+    }
+
     QWidget& Canvas() const { return workspace->Canvas(); }
     // Canvas point of a point given in mm on the current page.
     QPoint At(double xMm, double yMm) const { return workspace->CanvasPointOf(QPointF(xMm, yMm)); }

@@ -13,9 +13,7 @@ class WorkspaceMouse : public DocumentFixture {
 protected:
     void SetUp() override {
         DocumentFixture::SetUp();
-        band = AddMaster();
-        band->SetHeight(30);
-        document->ArrangeBands(Page());
+        band = AddMaster(30);
         memo = AddMemo(band, QRectF(10, 5, 40, 10));
         other = AddMemo(band, QRectF(80, 5, 40, 10));
         document->ClearSelection();
@@ -23,12 +21,6 @@ protected:
         tolerance = 1.0 / workspace->PixelsPerMm();
     }
 
-    void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::mousePress(&Canvas(), Qt::LeftButton, mods, from);
-        QTest::mouseMove(&Canvas(), (from + to) / 2);
-        QTest::mouseMove(&Canvas(), to);
-        QTest::mouseRelease(&Canvas(), Qt::LeftButton, mods, to);
-    }
     QPoint Offset(double dxMm, double dyMm) const { return At(dxMm, dyMm) - At(0, 0); }
 
     TfrxMasterData* band = nullptr;
