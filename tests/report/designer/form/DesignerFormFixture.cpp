@@ -5,12 +5,24 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace jx::test {
+
+void DesignerFormFixture::SetUp() {
+    ReportServerFixture::SetUp();
+    ASSERT_TRUE(settingsFolder.isValid());
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settingsFolder.path());
+}
 
 void DesignerFormFixture::TearDown() {
     modalWatch.reset();
     ReportServerFixture::TearDown();
+    const QString standard = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, standard);
 }
 
 TemplateBuilder& DesignerFormFixture::smallTemplate() {

@@ -9,6 +9,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/RecordingFileDialogs.h"
 
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ namespace jx::test {
 
 class DesignerFormFixture : public ReportServerFixture {
 protected:
+    void SetUp() override;
     void TearDown() override;
 
     // The template: a report title with memo "Title" ("旧标题") and a master
@@ -35,6 +37,8 @@ protected:
     // `inside` answers false).
     void whenModalOpens(std::function<bool(QWidget*)> inside);
 
+    // The windows keep their layout in the user's settings: here, a folder of the test.
+    QTemporaryDir settingsFolder;
     TemplateBuilder tpl;
     RecordedFileDialogs dialogs;
     std::unique_ptr<ModalAnswer<>> modalWatch;

@@ -11,9 +11,6 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QUndoStack>
@@ -28,17 +25,7 @@ class DesignerLayout : public DesignerFormFixture {
 protected:
     void SetUp() override {
         DesignerFormFixture::SetUp();
-        // The user's settings of these windows go to a folder of the test.
-        ASSERT_TRUE(settingsFolder.isValid());
-        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, settingsFolder.path());
         loadRequest(smallTemplate().text());
-    }
-    void TearDown() override {
-        const QString standard = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, standard);
-        DesignerFormFixture::TearDown();
     }
 
     std::unique_ptr<TfrxDesignerForm> openAt(const QSize& size) {
@@ -52,14 +39,13 @@ protected:
     static double surfaceShare(const TfrxDesignerForm& form) {
         return double(form.Workspace().width()) / form.width();
     }
-
-    QTemporaryDir settingsFolder;
 };
 
 TEST_F(DesignerLayout, TheSurfaceGetsAtLeastTwoThirdsOfTheWidthAndTheTreesAreTabs) {
     auto form = openAt(QSize(1100, 800));
     QTRY_COMPARE(form->width(), 1100);
     EXPECT_GE(surfaceShare(*form), 2.0 / 3.0) << form->Workspace().width();
+    RecordProperty("surfaceWidth", form->Workspace().width());
     // The object and data trees share one place as tabs; the inspector is beside them.
     EXPECT_TRUE(form->tabifiedDockWidgets(form->ObjectTreeDock).contains(form->DataTreeDock));
     EXPECT_FALSE(form->tabifiedDockWidgets(form->ObjectTreeDock).contains(form->InspectorDock));
