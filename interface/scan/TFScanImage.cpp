@@ -145,9 +145,10 @@ void TFScanImage::OopsTwain1Capture(const QImage& picture) {
     try {
         SaveScanFile(ConvertScanPixels(picture, ComboBox1->currentIndex()), path, fileType);
     } catch (const Exception& e) {
-        // The dialog stays as it was before this picture.
-        StatusPanel1->setText(QString());
-        QMessageBox::critical(this, windowTitle(), e.message());
+        // The picture, FileName and OK stay as they were; the reason is at hand
+        // in the panel's tip without stopping the dialog with a box.
+        StatusPanel1->setText(QStringLiteral("保存失败"));
+        StatusPanel1->setToolTip(e.message());
         return;
     }
     showSaved(path);
@@ -162,6 +163,7 @@ void TFScanImage::showSaved(const QString& path) {
     Image1->setGeometry(placement.rect);
     FFileName = path;
     StatusPanel1->setText(QStringLiteral("扫描成功！"));
+    StatusPanel1->setToolTip(QString());
     Button3->setEnabled(true);
 }
 

@@ -209,6 +209,29 @@ TEST_F(ScanDialogTest, StoredTypeOutsideTheListSelectsNothingAndSavesNothing) {
     EXPECT_TRUE(QDir(sane_.tempFolder()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(ScanDialogTest, PictureThatCannotBeSavedLeavesTheDialogAsItWas) {
+    TFScanImage dialog(nullptr, program_.path());
+    ASSERT_TRUE(scanOnce(dialog));
+    auto* ok = child<QPushButton>(dialog, "Button3");
+    ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); }));
+    const QString saved = dialog.FileName();
+    const QRect shown = child<QWidget>(dialog, "Image1")->geometry();
+
+    // The temporary folder is now a plain file: nothing can be written into it.
+    const QString blocked = sane_.tempFolder() + QStringLiteral("/blocked");
+    QFile plain(blocked);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("TMPDIR", QFile::encodeName(blocked));
+    ASSERT_TRUE(scanOnce(dialog));
+    ASSERT_TRUE(WaitFor([&] { return !statusPanel(dialog, 1).contains(QRegularExpression(QStringLiteral("^开始扫描...$|%$"))); }));
+    EXPECT_EQ(statusPanel(dialog, 1), QStringLiteral("保存失败"));
+    EXPECT_TRUE(child<QLabel>(dialog, "StatusPanel1")->toolTip().contains(QStringLiteral("blocked")));
+    EXPECT_EQ(dialog.FileName(), saved);
+    EXPECT_EQ(child<QWidget>(dialog, "Image1")->geometry(), shown);
+    EXPECT_FALSE(ok->isEnabled());  // pressing "扫描" disabled it; no capture since
+}
+
 TEST_F(ScanDialogTest, DialogStaysResponsiveAndShowsProgressWhileScanning) {
     TFScanImage dialog(nullptr, program_.path());
     dialog.show();

@@ -1,9 +1,12 @@
 // The scanning device component against SANE's test backend.
+#include "platform/scan/DeviceSelectDialog.h"
 #include "platform/scan/ScanOptionsDialog.h"
 #include "platform/scan/ScanSource.h"
 #include "tests/platform/scan/SaneTestBackend.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDoubleSpinBox>
 #include <QThread>
 #include <QTimer>
@@ -50,6 +53,36 @@ TEST_F(ScanSourceTest, DeviceInfoNamesTheFirstDeviceUntilOneIsChosen) {
     EXPECT_EQ(source_.CurrentDSInfo(), QStringLiteral("设备名称：frontend-tester"));
     source_.setCurrentDevice(QStringLiteral("test:7"));
     EXPECT_EQ(source_.CurrentDSInfo(), QStringLiteral("设备名称："));
+}
+
+// Answers the device selection dialog once it is shown: picks a row, or cancels.
+void answerDeviceDialog(int row) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, row] {
+        auto* dialog = qobject_cast<DeviceSelectDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("选择设备"));
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("devices"));
+        EXPECT_EQ(list->count(), 2);  // test:0 and test:1
+        if (row < 0) return dialog->reject();
+        list->setCurrentRow(row);
+        dialog->accept();
+    });
+    poll->start(10);
+}
+
+TEST_F(ScanSourceTest, SelectionDialogChoosesTheDevice) {
+    answerDeviceDialog(1);
+    EXPECT_TRUE(source_.SelectSource());
+    EXPECT_EQ(source_.currentDevice(), QStringLiteral("test:1"));
+    answerDeviceDialog(-1);
+    EXPECT_FALSE(source_.SelectSource());
+    EXPECT_EQ(source_.currentDevice(), QStringLiteral("test:1"));
+    source_.Acquire(false);
+    ASSERT_TRUE(waitForCapture());
+    EXPECT_FALSE(captures_.images.front().isNull());
 }
 
 TEST_F(ScanSourceTest, ScanWithoutUserInterfaceDeliversThePictureOnTheOwnersThread) {
