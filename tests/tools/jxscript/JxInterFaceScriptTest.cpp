@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace jx::test {
@@ -42,6 +43,20 @@ TEST_F(JxInterFaceScript, TextPutPrintsTheRequestBeforeItReturns) {
     const PrintedPdf pdf = WaitForPrintedPdfHolding({text}, since);
     EXPECT_TRUE(pdf.text.contains(text)) << pdf.text.toStdString();
     RemovePrintedPdfs(title);
+}
+
+TEST_F(JxInterFaceScript, BoxesOfTheObjectsAreWrittenOutWithoutADisplay) {
+    const ScriptRun run = script_.run(QStringLiteral(R"(
+        var printer = new ActiveXObject('JxInterFace.JxPrint');
+        printer.Text = '';
+        printer.Text = 'HEARTBEAT';
+        printer.Text = '{"command": "print"}';
+        print('returned');
+    )"));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("returned\n"));
+    const QStringList boxes = run.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^box ")));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("box 提示信息|打印请求格式无效！未传递 rptid 参数")}) << run.err.toStdString();
 }
 
 } // namespace
