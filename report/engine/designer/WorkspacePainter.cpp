@@ -111,6 +111,10 @@ void paintReportPage(QPainter& painter, const TfrxReportPage& page, double k, do
         painter.drawLine(r.bottomLeft(), r.bottomRight());
         painter.setFont(labelFont);
         paintBandLabel(painter, *band, r, labelWidth);
+        // The caption on the page too, faint at the band's top right, under its views.
+        painter.setPen(QColor(120, 120, 120));
+        painter.drawText(r.adjusted(2, 1, -3, 0), Qt::AlignRight | Qt::AlignTop,
+                         designerBandCaption(*band->metaObject()) + QStringLiteral(": ") + band->Name());
         for (TfrxComponent* child : band->Objects()) {
             auto* view = qobject_cast<TfrxView*>(child);
             PreparedObject o;

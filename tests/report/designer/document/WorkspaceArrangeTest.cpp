@@ -139,6 +139,19 @@ TEST_F(WorkspaceArrange, NewMemosUseTheDesignersDefaultFontArialOf13Pixels) {
     EXPECT_DOUBLE_EQ(memo->Font.Size, 12);
 }
 
+TEST_F(WorkspaceArrange, BandsShowTheirCaptionOnThePage) {
+    // The band's top right holds no view: anything drawn there is its caption.
+    const QRectF b = designRectMm(*band);
+    const QRect corner(At(b.right() - 40, b.top()), At(b.right() - 1, b.top() + 4));
+    const QImage image = Canvas().grab().toImage();
+    const QColor fill = image.pixelColor(At(b.right() - 45, b.bottom() - 2));
+    int ink = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < qGray(fill.rgb()) - 60 ? 1 : 0;
+    EXPECT_GT(ink, 20);
+}
+
 TEST_F(WorkspaceArrange, RulersStartAtThePaperAndThePageIsCentred) {
     for (double zoom : {1.0, 0.5, 2.0}) {
         SCOPED_TRACE(zoom);
