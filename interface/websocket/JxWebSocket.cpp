@@ -1,29 +1,112 @@
 #include "interface/websocket/JxWebSocket.h"
 
+#include "interface/scan/ScanDialog.h"
+#include "interface/websocket/WebSocketLog.h"
+#include "interface/websocket/WebSocketTexts.h"
+#include "platform/log/Logger.h"
+
 namespace jx::jxinterface {
 
-void TJxWebSocket::Initialize() { TJxAutoObject::Initialize(); }
+namespace {
+void logLine(const QString& text) { log::PostLog(log::Level::Warning, text); }
+} // namespace
+
+TJxWebSocket::~TJxWebSocket() {
+    // The client goes first: its thread stops before the hand-off it posts to.
+    WSClient.reset();
+    FPageTexts.reset();
+}
+
+void TJxWebSocket::Initialize() {
+    TJxAutoObject::Initialize();
+    FPageTexts = std::make_unique<PageHandOff>([this](const QString& text) { FireOnMessage(text); });
+    WSClient = std::make_unique<WebSocketClient>(WebSocketClient::Handlers{
+        [this] { WSClientConnect(); },
+        [this](const QString& text) { WSClientMessage(text); },
+        [this] { WSClientDisconnect(); },
+        [this](const QString& error) { WSClientError(error); },
+        [this](const QString& message) { WSClientException(message); },
+    });
+    AttachWebSocketLog();
+}
 
 void TJxWebSocket::EventSinkChanged(IUnknown* EventSink) {
     FEvents.reset();
     if (EventSink) EventSink->QueryInterface(IID_IDispatch, FEvents.outVoid());
 }
 
-HRESULT TJxWebSocket::Open(BSTR, INT, INT* Result) {
-    if (Result) *Result = 0;
-    return E_NOTIMPL;
+void TJxWebSocket::WSClientConnect() {
+    logLine(ConnectLogLine());
+    FPageTexts->post(ConnectedStatusText());
+}
+
+void TJxWebSocket::WSClientMessage(const QString& Text) {
+    logLine(MessageLogLine(Text));
+    // Every text waits its turn: none replaces another.
+    FPageTexts->post(Text);
+}
+
+void TJxWebSocket::WSClientDisconnect() {
+    FPageTexts->post(DisconnectedStatusText());
+    logLine(DisconnectLogLine());
+}
+
+void TJxWebSocket::WSClientError(const QString& Error) {
+    FPageTexts->post(ErrorStatusText(Error));
+    logLine(ErrorLogLine(Error));
+}
+
+void TJxWebSocket::WSClientException(const QString& Message) {
+    FPageTexts->post(ExceptionStatusText(Message));
+    logLine(ExceptionLogLine(Message));
+}
+
+void TJxWebSocket::FireOnMessage(const QString& Msg) { Fire(DISPID_JxWebSocketEvent_OnMessage, Msg); }
+
+void TJxWebSocket::FireOnScan(const QString& filename) { Fire(DISPID_JxWebSocketEvent_OnScan, filename); }
+
+void TJxWebSocket::Fire(DISPID event, const QString& text) {
+    if (!FEvents) return;
+    Variant arg = Variant::fromString(text);
+    DISPPARAMS params{arg.get(), nullptr, 1, 0};
+    ComPtr<IDispatch> sink = FEvents;  // a handler may disconnect the sink
+    sink->Invoke(event, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+}
+
+HRESULT TJxWebSocket::Open(BSTR Host, INT Port, INT* Result) {
+    return Guard([&] {
+        const bool open = WSClient->open(toQString(Host), Port);
+        if (Result) *Result = open ? 0 : -2;
+        // A failure's text reaches the page before Open returns; the
+        // connection's own text after it, from the page's event loop.
+        if (!open) FPageTexts->deliver();
+    });
 }
 
 HRESULT TJxWebSocket::Close(INT* Result) {
-    if (Result) *Result = 0;
-    return E_NOTIMPL;
+    return Guard([&] {
+        const bool closed = WSClient->close();
+        if (Result) *Result = closed ? 1 : 0;
+        // The page hears of the closing (and of whatever came before it) now.
+        if (closed) FPageTexts->deliver();
+    });
 }
 
-HRESULT TJxWebSocket::Send(BSTR, INT* Result) {
-    if (Result) *Result = 0;
-    return E_NOTIMPL;
+HRESULT TJxWebSocket::Send(BSTR Msg, INT* Result) {
+    return Guard([&] {
+        if (!WSClient->active()) throw jx::Exception(QStringLiteral("没有连接到Socket服务器！"));
+        const QString text = toQString(Msg);
+        if (text.isEmpty()) throw jx::Exception(QStringLiteral("指令不能为空！"));
+        const qint64 sent = WSClient->send(text);
+        if (sent < 0) throw jx::Exception(QStringLiteral("没有连接到Socket服务器！"));
+        if (Result) *Result = static_cast<INT>(sent);
+    });
 }
 
-HRESULT TJxWebSocket::Scan() { return E_NOTIMPL; }
+HRESULT TJxWebSocket::Scan() {
+    return Guard([&] {
+        if (const std::optional<QString> fileName = RunScanDialog()) FireOnScan(*fileName);
+    });
+}
 
 } // namespace jx::jxinterface
