@@ -128,9 +128,12 @@ void setNumber(OpenDevice& device, const char* name, const std::optional<double>
     if (value && device.find(name) >= 0) setOption(device, name, *value);
 }
 
-SaneFrame readFrame(OpenDevice& device, const std::function<void(int)>& progress, const std::atomic_bool& cancel) {
+// One frame; nothing when the feeder has no more sheets at a page's first frame.
+std::optional<SaneFrame> readFrame(OpenDevice& device, bool pageStart, const std::function<void(int)>& progress,
+                                   const std::atomic_bool& cancel) {
     SaneFrame frame;
     SANE_Status status = sane_start(device.handle());
+    if (status == SANE_STATUS_NO_DOCS && pageStart) return std::nullopt;
     if (status != SANE_STATUS_GOOD) fail(QStringLiteral("Cannot start the scan"), status);
     status = sane_get_parameters(device.handle(), &frame.parameters);
     if (status != SANE_STATUS_GOOD) fail(QStringLiteral("Cannot read the scan's parameters"), status);
@@ -152,6 +155,20 @@ SaneFrame readFrame(OpenDevice& device, const std::function<void(int)>& progress
         }
     }
     return frame;
+}
+
+// A document feeder goes on to the next sheet; a flatbed gives one page.
+bool scansFromFeeder(const OpenDevice& device) {
+    const int index = device.find(SANE_NAME_SCAN_SOURCE);
+    if (index < 0) return false;
+    const SANE_Option_Descriptor* d = device.descriptor(index);
+    if (d->type != SANE_TYPE_STRING) return false;
+    QByteArray value(std::max<SANE_Int>(d->size, 1), '\0');
+    if (sane_control_option(device.handle(), index, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+        return false;
+    const QString source = QString::fromLocal8Bit(value.constData());
+    return source.contains(QLatin1String("ADF"), Qt::CaseInsensitive) ||
+           source.contains(QLatin1String("feeder"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -198,8 +215,9 @@ ScanOptions SaneSession::options(const QString& deviceName) {
     return options;
 }
 
-QImage SaneSession::scan(const QString& deviceName, const ScanSettings& settings,
-                         const std::function<void(int)>& progress, const std::atomic_bool& cancel) {
+int SaneSession::scan(const QString& deviceName, const ScanSettings& settings,
+                      const std::function<void(QImage)>& picture, const std::function<void(int)>& progress,
+                      const std::atomic_bool& cancel) {
     OpenDevice device(deviceName);
     for (const auto& [name, value] : settings.extra) setOption(device, name.constData(), value);
     if (settings.mode) setOption(device, SANE_NAME_SCAN_MODE, *settings.mode);
@@ -209,13 +227,25 @@ QImage SaneSession::scan(const QString& deviceName, const ScanSettings& settings
     setNumber(device, SANE_NAME_SCAN_BR_X, settings.right);
     setNumber(device, SANE_NAME_SCAN_BR_Y, settings.bottom);
 
-    std::vector<SaneFrame> frames;
+    const bool feeder = scansFromFeeder(device);
+    int pages = 0;
     do {
-        frames.push_back(readFrame(device, progress, cancel));
-    } while (!frames.back().parameters.last_frame && frames.size() < 3);
-    QImage image = imageFromFrames(frames);
-    if (image.isNull()) throw Exception(QStringLiteral("The device delivered no usable picture"));
-    return image;
+        std::vector<SaneFrame> frames;
+        do {
+            std::optional<SaneFrame> frame = readFrame(device, frames.empty(), progress, cancel);
+            if (!frame) break;
+            frames.push_back(std::move(*frame));
+        } while (!frames.back().parameters.last_frame && frames.size() < 3);
+        if (frames.empty()) {
+            if (pages == 0) throw Exception(QStringLiteral("The document feeder is empty"));
+            break;
+        }
+        QImage image = imageFromFrames(frames);
+        if (image.isNull()) throw Exception(QStringLiteral("The device delivered no usable picture"));
+        picture(std::move(image));
+        ++pages;
+    } while (feeder);
+    return pages;
 }
 
 } // namespace jx::scan

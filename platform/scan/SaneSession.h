@@ -61,10 +61,13 @@ public:
     std::vector<SaneDeviceInfo> devices();
     ScanOptions options(const QString& device);
 
-    // Scans one image. progress gets 0..100 when the size is known; cancel is
-    // looked at between reads. Throws jx::Exception on failure or cancel.
-    QImage scan(const QString& device, const ScanSettings& settings,
-                const std::function<void(int)>& progress, const std::atomic_bool& cancel);
+    // Scans one page, or every sheet in the document feeder when that is the
+    // device's source, handing each picture over as it is complete. progress
+    // gets 0..100 when the size is known; cancel is looked at between reads.
+    // Gives the number of pictures; throws jx::Exception on failure or cancel
+    // (pictures handed over before stay valid).
+    int scan(const QString& device, const ScanSettings& settings, const std::function<void(QImage)>& picture,
+             const std::function<void(int)>& progress, const std::atomic_bool& cancel);
 
 private:
     std::unique_lock<std::mutex> turn_;

@@ -62,6 +62,7 @@ QString ScanSource::CurrentDSInfo() {
 }
 
 void ScanSource::Acquire(bool showUI) {
+    if (worker_ && worker_->isFinished()) finishWorker();
     if (worker_ || optionsDialog_) return;  // one scan at a time
     auto failed = [this] { emit OnCaptrue(QImage()); };
     if (device_.isEmpty()) {
@@ -90,18 +91,22 @@ void ScanSource::startScan(ScanSettings settings) {
     settings.extra = extra_;
     cancel_ = false;
     worker_.reset(QThread::create([this, device = device_, settings = std::move(settings)] {
-        QImage image;
+        bool failed = false;
         try {
+            auto deliver = [this](QImage image) {
+                QMetaObject::invokeMethod(this, [this, image] { emit OnCaptrue(image); }, Qt::QueuedConnection);
+            };
             auto report = [this](int percent) {
                 QMetaObject::invokeMethod(this, [this, percent] { emit progress(percent); }, Qt::QueuedConnection);
             };
-            image = SaneSession().scan(device, settings, report, cancel_);
+            SaneSession().scan(device, settings, deliver, report, cancel_);
         } catch (const std::exception&) {
-            image = QImage();  // reaches the handler as a failed transfer
+            failed = true;
         }
-        QMetaObject::invokeMethod(this, [this, image] {
+        // The last event: the source is free again before a failure is told.
+        QMetaObject::invokeMethod(this, [this, failed] {
             finishWorker();
-            emit OnCaptrue(image);
+            if (failed) emit OnCaptrue(QImage());  // a failed transfer
         }, Qt::QueuedConnection);
     }));
     worker_->start();

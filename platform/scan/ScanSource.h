@@ -33,7 +33,8 @@ public:
 
     // With the user interface, the device's options dialog comes first and the
     // scan starts when it is confirmed; without, the scan starts at once.
-    // Returns at once; the picture arrives through OnCaptrue.
+    // Returns at once; the pictures arrive through OnCaptrue, one call each
+    // (every sheet when the device's source is a document feeder).
     void Acquire(bool showUI);
 
     const QString& currentDevice() const { return device_; }
@@ -45,7 +46,8 @@ public:
     ScanOptionsDialog* optionsDialog() const { return optionsDialog_; }
 
 signals:
-    // One call per scanned picture; a null picture when the scan failed.
+    // One call per scanned picture; a null picture when the scan failed (after
+    // the pictures it gave before the failure).
     void OnCaptrue(const QImage& image);
     // Percent of the picture read so far.
     void progress(int percent);

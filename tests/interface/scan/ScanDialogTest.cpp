@@ -41,6 +41,7 @@ QString statusPanel(QWidget& dialog, int index) {
 
 // Presses "扫描" and confirms the device's options as they are.
 bool scanOnce(TFScanImage& dialog) {
+    if (!WaitFor([&] { return !dialog.source().busy(); })) return false;  // the last scan has ended
     child<QPushButton>(dialog, "Button2")->click();
     if (!WaitFor([&] { return dialog.source().optionsDialog() != nullptr; })) return false;
     dialog.source().optionsDialog()->accept();

@@ -93,7 +93,8 @@ TEST_F(ScanSourceTest, ScanWithoutUserInterfaceDeliversThePictureOnTheOwnersThre
     const QImage& image = captures_.images.front();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(captures_.onOwnerThread.front());
-    EXPECT_FALSE(source_.busy());
+    EXPECT_TRUE(WaitFor([&] { return !source_.busy(); }));
+    EXPECT_EQ(captures_.images.size(), 1u);  // a flatbed gives one page
     EXPECT_EQ(source_.currentDevice(), QStringLiteral("test:0"));
     // test.conf: Gray, 8 bits, 50 dpi, 80 x 100 mm, solid black.
     EXPECT_EQ(image.format(), QImage::Format_Grayscale8);
@@ -135,6 +136,15 @@ TEST_F(ScanSourceTest, CancelledOptionsDialogScansNothing) {
     ASSERT_TRUE(WaitFor([&] { return source_.optionsDialog() == nullptr; }));
     EXPECT_FALSE(source_.busy());
     EXPECT_TRUE(captures_.images.empty());
+}
+
+TEST_F(ScanSourceTest, DocumentFeederGivesEverySheet) {
+    source_.setExtraOptions({{"source", QStringLiteral("Automatic Document Feeder")}});
+    source_.Acquire(false);
+    ASSERT_TRUE(WaitFor([&] { return !captures_.images.empty() && !source_.busy(); }));
+    // The test backend's feeder holds ten sheets; an empty feeder ends the scan without a failure.
+    EXPECT_EQ(captures_.images.size(), 10u);
+    for (const QImage& image : captures_.images) EXPECT_FALSE(image.isNull());
 }
 
 TEST_F(ScanSourceTest, FailedScanReachesTheHandlerWithoutPicture) {
