@@ -4,6 +4,8 @@
 // bands -> views); their order among their siblings is their order in the
 // template. Within one report no two objects share a name (ASCII case
 // ignored).
+#include "report/engine/template/TemplateKeep.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -58,4 +60,8 @@ public:
     // base is the class name without "Tfrx" and "View" ("Memo1", "MasterData2").
     void CreateUniqueName();
     static QString BaseName(const QMetaObject& meta);
+
+    // What the template file held for this object that the engine does not
+    // use; the template writer puts it back as it was.
+    jx::engine::TemplateKeep Kept;
 };

@@ -14,8 +14,11 @@
 #include "report/engine/template/TemplateReader.h"
 #include "report/engine/template/TemplateWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 TfrxReport::TfrxReport(QObject* owner)
@@ -34,7 +37,10 @@ void TfrxReport::SaveToStream(QIODevice& stream) const { jx::engine::WriteTempla
 void TfrxReport::LoadFromStream(QIODevice& stream) {
     Clear();
     try {
-        jx::engine::ReadTemplate(*this, stream);
+        jx::engine::TemplateSource source;
+        source.codePage = TemplateCodePage;
+        source.parent = [this](const QString& name) { return ParentTemplate(name); };
+        jx::engine::ReadTemplate(*this, stream, source);
     } catch (...) {
         NewReport();
         throw;
@@ -58,12 +64,30 @@ void TfrxReport::LoadFromFile(const QString& fileName) {
         NewReport();
         throw jx::Exception(QStringLiteral("无法读取报表文件 %1：%2").arg(fileName, file.errorString()));
     }
+    // Parents come from the file's folder, now and when the designer loads
+    // its own copies of the template again.
+    FTemplateFolder = QFileInfo(fileName).absolutePath();
+    FParentTemplates.clear();
     LoadFromStream(file);
     FileName = fileName;
 }
 
+QByteArray TfrxReport::ParentTemplate(const QString& name) {
+    const auto known = FParentTemplates.constFind(name);
+    if (known != FParentTemplates.constEnd()) return *known;
+    if (FTemplateFolder.isEmpty()) throw jx::Exception(QStringLiteral("不知道父模板 %1 在哪里").arg(name));
+    // Only a file of that folder: the name comes from the template, and
+    // Windows machines may have written a path of theirs.
+    const QString fileName = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    QFile file(QDir(FTemplateFolder).filePath(fileName));
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw jx::Exception(QStringLiteral("无法读取父模板 %1").arg(QDir(FTemplateFolder).filePath(fileName)));
+    return FParentTemplates[name] = file.readAll();
+}
+
 void TfrxReport::Clear() {
     for (TfrxComponent* c : Objects()) delete c;
+    Kept.clear();
     FVariables.Clear();
     const TfrxReport defaults(nullptr);
     for (const jx::engine::StoredProperty& p : jx::engine::storedProperties(TfrxReport::staticMetaObject)) {

@@ -12,6 +12,7 @@
 #include "report/engine/pictures/IPictureDownloader.h"
 #include "report/engine/script/Value.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -122,6 +123,14 @@ public:
 
     // The file last loaded or saved by LoadFromFile / SaveToFile.
     QString FileName;
+    // Code page of template attribute values that are no valid UTF-8
+    // (written so by older Windows machines).
+    QByteArray TemplateCodePage = "GB18030";
+    // The parent template an inherited template names, from where the
+    // template came: here the folder of the file LoadFromFile read last
+    // (each parent read once per file, so that the designer's copies of the
+    // template load again alike). Throws jx::Exception when there is none.
+    virtual QByteArray ParentTemplate(const QString& name);
     // The title print jobs carry in the printer's queue; empty: the file's
     // or the report's name. Set by the program that runs the report.
     QString PrintTitle;
@@ -161,5 +170,7 @@ private:
     std::unique_ptr<jx::engine::TfrxPreviewPages> FPreviewPages;
     QPointer<jx::engine::TfrxDesignerForm> FDesigner;
     QString FCompiledScript;
+    QString FTemplateFolder;
+    QHash<QString, QByteArray> FParentTemplates;
     bool FScriptCompiled = false;
 };

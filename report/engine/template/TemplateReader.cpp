@@ -1,128 +1,291 @@
 #include "report/engine/template/TemplateReader.h"
 
 #include "platform/core/Exception.h"
+#include "platform/log/Logger.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/data/AsciiCase.h"
 #include "report/engine/registry/ClassRegistry.h"
-#include "report/engine/template/StoredProperty.h"
+#include "report/engine/template/FileProperty.h"
+#include "report/engine/template/LegacyText.h"
 #include "report/engine/template/TemplateNames.h"
 
 #include <QIODevice>
+#include <QSet>
 #include <QXmlStreamReader>
 
 namespace jx::engine {
 
 namespace {
 
+using jx::data::sameTextAscii;
+
+bool sameTextAscii(QStringView a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+struct XmlNode {
+    QString name;
+    QVector<std::pair<QString, QString>> attributes;
+    QVector<XmlNode> children;
+    qint64 line = 0;
+
+    const QString* attribute(QLatin1StringView n) const {
+        for (const auto& a : attributes)
+            if (sameTextAscii(a.first, n)) return &a.second;
+        return nullptr;
+    }
+};
+
+[[noreturn]] void refuse(qint64 line, const QString& cause) {
+    throw jx::Exception(QStringLiteral("报表模板第 %1 行有误：%2").arg(line).arg(cause));
+}
+
+// Deeper than any template goes; the tree is walked recursively.
+constexpr int kMaxDepth = 200;
+
+// The whole document as a tree; text between elements is layout only.
+XmlNode parseXml(const QString& text) {
+    QXmlStreamReader xml(text);
+    QVector<XmlNode> stack;
+    XmlNode root;
+    bool haveRoot = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            refuse(xml.lineNumber(), QStringLiteral("模板中不能有文档类型声明"));
+        case QXmlStreamReader::StartElement: {
+            if (stack.isEmpty() && haveRoot) refuse(xml.lineNumber(), QStringLiteral("报表元素之后还有元素 %1").arg(xml.name()));
+            if (stack.size() >= kMaxDepth) refuse(xml.lineNumber(), QStringLiteral("元素嵌套超过 %1 层").arg(kMaxDepth));
+            XmlNode node;
+            node.name = xml.name().toString();
+            node.line = xml.lineNumber();
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                node.attributes.push_back({a.qualifiedName().toString(), a.value().toString()});
+            stack.push_back(std::move(node));
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            XmlNode done = std::move(stack.back());
+            stack.pop_back();
+            if (stack.isEmpty()) {
+                root = std::move(done);
+                haveRoot = true;
+            } else {
+                stack.back().children.push_back(std::move(done));
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    if (xml.hasError())
+        throw jx::Exception(QStringLiteral("报表模板不是有效的 XML（第 %1 行第 %2 列）：%3")
+                                .arg(xml.lineNumber())
+                                .arg(xml.columnNumber())
+                                .arg(xml.errorString()));
+    if (!haveRoot) refuse(xml.lineNumber(), QStringLiteral("没有报表元素"));
+    return root;
+}
+
+KeptElement keptOf(const XmlNode& node) {
+    KeptElement kept{node.name, node.attributes, {}};
+    kept.children.reserve(node.children.size());
+    for (const XmlNode& c : node.children) kept.children.push_back(keptOf(c));
+    return kept;
+}
+
 class Reader {
 public:
-    Reader(TfrxReport& report, QIODevice& device) : report_(report), xml_(&device) {}
+    Reader(TfrxReport& report, const TemplateSource& source) : report_(report), source_(source) {}
 
-    void read() {
-        if (!nextElement()) fail(QStringLiteral("没有报表元素"));
-        const QString root = xml_.name().toString();
-        if (root != names::kReport && root != QLatin1String(report_.metaObject()->className()))
-            fail(QStringLiteral("根元素 %1 不是报表").arg(root));
-        applyAttributes(report_, storedProperties(TfrxReport::staticMetaObject), /*root=*/true);
-        readChildren(report_);
-        // Nothing may follow the report element but comments and blanks.
-        while (!xml_.atEnd()) {
-            xml_.readNext();
-            if (xml_.isStartElement()) fail(QStringLiteral("报表元素之后还有元素 %1").arg(xml_.name().toString()));
-        }
-        checkXml();
+    TemplateNotes read(const QByteArray& bytes) {
+        load(bytes, 0);
+        return std::move(notes_);
     }
 
 private:
-    // Moves to the next start element of the current level; false at the
-    // end of the enclosing element.
-    bool nextElement() {
-        while (!xml_.atEnd()) {
-            switch (xml_.readNext()) {
-            case QXmlStreamReader::StartElement: return true;
-            case QXmlStreamReader::EndElement: return false;
-            case QXmlStreamReader::Characters:
-                if (!xml_.isWhitespace()) fail(QStringLiteral("意外的文本“%1”").arg(xml_.text().toString().left(40)));
-                break;
-            default: break;
-            }
-        }
-        checkXml();
-        fail(QStringLiteral("模板不完整"));
+    static constexpr int kMaxParents = 8;
+
+    void load(const QByteArray& bytes, int depth) {
+        int legacy = 0;
+        const XmlNode root = parseXml(templateText(bytes, source_.codePage, &legacy));
+        notes_.legacyValues += legacy;
+        const bool inherited = root.name == names::kInherited;
+        if (!inherited && root.name != names::kReport && root.name != QLatin1String(report_.metaObject()->className()))
+            refuse(root.line, QStringLiteral("根元素 %1 不是报表模板").arg(root.name));
+        if (inherited) loadParent(root, depth);
+        applyAttributes(report_, root, /*isRoot=*/true);
+        readChildren(report_, root, inherited);
     }
 
-    void readChildren(TfrxComponent& parent) {
-        while (nextElement()) {
-            const QString name = xml_.name().toString();
-            if (&parent == &report_ && name == names::kVariables) {
-                readVariables();
+    // The parent template first; then every object it made counts as
+    // inherited, its values as the ones the child changes.
+    void loadParent(const XmlNode& root, int depth) {
+        const QString* parentName = root.attribute(names::kParentReport);
+        if (!parentName || parentName->trimmed().isEmpty())
+            refuse(root.line, QStringLiteral("继承的模板没有 ParentReport"));
+        if (depth >= kMaxParents) refuse(root.line, QStringLiteral("模板继承层次太深"));
+        if (!source_.parent) refuse(root.line, QStringLiteral("找不到父模板 %1").arg(*parentName));
+        QByteArray parentBytes;
+        try {
+            parentBytes = source_.parent(parentName->trimmed());
+        } catch (const jx::Exception& e) {
+            refuse(root.line, QStringLiteral("找不到父模板 %1：%2").arg(*parentName, e.message()));
+        }
+        load(parentBytes, depth + 1);
+        QList<TfrxComponent*> objects = report_.AllObjects();
+        objects.prepend(&report_);
+        for (TfrxComponent* c : objects) {
+            TemplateKeep& kept = c->Kept;
+            kept.attributes.clear();
+            for (auto& e : kept.elements) e.fromParent = true;
+            kept.inherited = true;
+            kept.parentValues.clear();
+            for (const FileProperty& fp : FileProperties::of(*c->metaObject()).all())
+                kept.parentValues.push_back({fp.property->name, fp.text(*c)});
+        }
+    }
+
+    void readChildren(TfrxComponent& parent, const XmlNode& node, bool inheritedFile) {
+        const ClassRegistry& registry = ClassRegistry::instance();
+        int known = parent.Objects().size();
+        for (const XmlNode& child : node.children) {
+            if (&parent == &report_ && child.name == names::kVariables) {
+                readVariables(child);
+                keep(parent, child, known, /*placeholder=*/true);
                 continue;
             }
-            const ClassRegistry& registry = ClassRegistry::instance();
-            if (!registry.contains(name)) fail(QStringLiteral("未知的报表对象类 %1").arg(name));
-            std::unique_ptr<TfrxComponent> created = registry.create(name);
-            if (!parent.CanContain(*created->metaObject()))
-                fail(QStringLiteral("%1 不能放在 %2 中").arg(name, QLatin1String(parent.metaObject()->className())));
+            if (inheritedFile && child.name == names::kInherited) {
+                TfrxComponent* existing = inheritedChild(parent, child);
+                if (existing) {
+                    applyAttributes(*existing, child, false);
+                    readChildren(*existing, child, true);
+                    continue;
+                }
+                warn(child.name + QLatin1Char(' ') + (child.attribute(names::kName) ? *child.attribute(names::kName) : QString()),
+                     QStringLiteral("继承的对象 %1 在父模板中没有").arg(child.attribute(names::kName) ? *child.attribute(names::kName) : QString()));
+                keep(parent, child, known);
+                continue;
+            }
+            const QMetaObject* meta = registry.find(child.name);
+            if (!meta || !parent.CanContain(*meta)) {
+                if (!isStructure(child.name)) {
+                    if (!meta) noteClass(child.name);
+                    else warn(child.name + QLatin1String(" in ") + QLatin1String(parent.metaObject()->className()),
+                              QStringLiteral("%1 不能放在 %2 中，原样保留")
+                                  .arg(child.name, QLatin1String(parent.metaObject()->className())));
+                }
+                keep(parent, child, known);
+                continue;
+            }
+            std::unique_ptr<TfrxComponent> created = registry.create(child.name);
             TfrxComponent& object = *created;
             object.SetParent(&parent);
             created.release(); // owned by its parent from here on
-            applyAttributes(object, storedProperties(*object.metaObject()), /*root=*/false);
-            readChildren(object);
+            ++known;
+            applyAttributes(object, child, false);
+            readChildren(object, child, false);
         }
     }
 
-    void applyAttributes(QObject& object, const QVector<StoredProperty>& properties, bool root) {
-        for (const QXmlStreamAttribute& a : xml_.attributes()) {
-            const QString name = a.name().toString();
-            const StoredProperty* p = findStoredProperty(properties, name);
-            if (!p || (root && p->name == QLatin1String("Name")))
-                fail(QStringLiteral("%1 没有属性 %2").arg(xml_.name().toString(), name));
-            try {
-                p->setText(object, a.value().toString());
-            } catch (const jx::Exception& e) {
-                fail(e.message());
+    static bool isStructure(const QString& name) {
+        return name == names::kDatasets || name == names::kStyle || name == names::kStyles ||
+               name == names::kVariables || name == names::kFormats || name == names::kHighlights;
+    }
+
+    TfrxComponent* inheritedChild(TfrxComponent& parent, const XmlNode& node) {
+        const QString* name = node.attribute(names::kName);
+        if (!name) return nullptr;
+        for (TfrxComponent* c : parent.Objects())
+            if (sameTextAscii(c->Name(), *name)) return c;
+        return nullptr;
+    }
+
+    void keep(TfrxComponent& parent, const XmlNode& node, int before, bool placeholder = false) {
+        TemplateKeep::Element e;
+        e.before = before;
+        e.placeholder = placeholder;
+        if (!placeholder) e.element = keptOf(node);
+        else e.element.name = node.name;
+        parent.Kept.elements.push_back(std::move(e));
+    }
+
+    void applyAttributes(TfrxComponent& object, const XmlNode& node, bool isRoot) {
+        const FileProperties& properties = FileProperties::of(*object.metaObject());
+        const QString className = QLatin1String(object.metaObject()->className());
+        QVector<std::pair<qsizetype, FileProperty>> bound;
+        for (const auto& [name, value] : node.attributes) {
+            KeptAttribute kept{name, value, QString(), false};
+            std::optional<FileProperty> fp;
+            if (!(isRoot && sameTextAscii(name, names::kName))) fp = properties.find(name);
+            if (fp) {
+                if (const auto v = fp->parse(value)) {
+                    try {
+                        fp->property->write(object, *v);
+                        kept.bound = true;
+                    } catch (const jx::Exception& e) {
+                        warn(className + QLatin1Char('.') + name, e.message());
+                    }
+                } else {
+                    warn(className + QLatin1Char('.') + name,
+                         QStringLiteral("%1 的属性 %2 的值“%3”无法使用，原样保留").arg(className, name, value.left(40)));
+                }
+            } else if (!isKnownFileAttribute(name)) {
+                noteAttribute(className, name);
             }
+            if (kept.bound) bound.push_back({object.Kept.attributes.size(), *fp});
+            object.Kept.attributes.push_back(std::move(kept));
         }
+        // After all of them: paper sizes and orientation change the measures.
+        for (const auto& [index, fp] : bound) object.Kept.attributes[index].loadedValue = fp.text(object);
     }
 
-    void readVariables() {
+    void readVariables(const XmlNode& node) {
         TfrxVariables& variables = report_.Variables();
-        while (nextElement()) {
-            if (xml_.name() != names::kVariable) fail(QStringLiteral("变量表中的元素 %1 无效").arg(xml_.name().toString()));
-            const QXmlStreamAttributes attributes = xml_.attributes();
-            if (!attributes.hasAttribute(names::kVariableName)) fail(QStringLiteral("变量没有名称"));
-            for (const QXmlStreamAttribute& a : attributes)
-                if (a.name() != names::kVariableName && a.name() != names::kVariableValue)
-                    fail(QStringLiteral("变量没有属性 %1").arg(a.name().toString()));
-            const QString name = attributes.value(names::kVariableName).toString();
-            if (variables.Contains(name)) fail(QStringLiteral("变量 %1 重复").arg(name));
-            try {
-                variables.SetValue(name, attributes.value(names::kVariableValue).toString());
-            } catch (const jx::Exception& e) {
-                fail(e.message());
+        for (const XmlNode& item : node.children) {
+            const QString* name = item.attribute(names::kVariableName);
+            if (item.name != names::kVariable || !name || name->trimmed().isEmpty()) {
+                warn(QStringLiteral("Variables.") + item.name, QStringLiteral("变量表中的元素 %1 无效，已略过").arg(item.name));
+                continue;
             }
-            if (nextElement()) fail(QStringLiteral("变量 %1 中有意外的元素").arg(name));
+            const QString* value = item.attribute(names::kVariableValue);
+            // Categories are items whose name starts with a blank.
+            variables.SetValue(*name, value ? *value : QString());
         }
     }
 
-    void checkXml() {
-        if (xml_.hasError())
-            throw jx::Exception(QStringLiteral("报表模板不是有效的 XML（第 %1 行第 %2 列）：%3")
-                                    .arg(xml_.lineNumber())
-                                    .arg(xml_.columnNumber())
-                                    .arg(xml_.errorString()));
+    void noteClass(const QString& name) {
+        if (notes_.unknownClasses.contains(name)) return;
+        notes_.unknownClasses.push_back(name);
+        jx::log::PostLog(jx::log::Level::Warning, QStringLiteral("报表模板中有引擎不使用的对象类 %1，原样保留").arg(name));
     }
 
-    [[noreturn]] void fail(const QString& message) {
-        checkXml();
-        throw jx::Exception(QStringLiteral("报表模板第 %1 行有误：%2").arg(xml_.lineNumber()).arg(message));
+    void noteAttribute(const QString& className, const QString& name) {
+        const QString key = className + QLatin1Char('.') + name;
+        if (notes_.unknownAttributes.contains(key)) return;
+        notes_.unknownAttributes.push_back(key);
+        jx::log::PostLog(jx::log::Level::Warning, QStringLiteral("报表模板中 %1 的属性 %2 引擎不使用，原样保留").arg(className, name));
+    }
+
+    void warn(const QString& key, const QString& text) {
+        if (warned_.contains(key)) return;
+        warned_.insert(key);
+        jx::log::PostLog(jx::log::Level::Warning, text);
     }
 
     TfrxReport& report_;
-    QXmlStreamReader xml_;
+    const TemplateSource& source_;
+    TemplateNotes notes_;
+    QSet<QString> warned_;
 };
 
 } // namespace
 
-void ReadTemplate(TfrxReport& report, QIODevice& stream) { Reader(report, stream).read(); }
+TemplateNotes ReadTemplate(TfrxReport& report, const QByteArray& bytes, const TemplateSource& source) {
+    return Reader(report, source).read(bytes);
+}
+
+TemplateNotes ReadTemplate(TfrxReport& report, QIODevice& stream, const TemplateSource& source) {
+    const QByteArray bytes = stream.readAll();
+    return ReadTemplate(report, bytes, source);
+}
 
 } // namespace jx::engine

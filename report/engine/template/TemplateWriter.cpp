@@ -2,14 +2,18 @@
 
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/data/AsciiCase.h"
 #include "report/engine/registry/ClassRegistry.h"
-#include "report/engine/template/StoredProperty.h"
+#include "report/engine/template/FileProperty.h"
 #include "report/engine/template/TemplateNames.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QIODevice>
+#include <QLocale>
+#include <QSet>
 #include <QXmlStreamWriter>
+#include <cmath>
 #include <memory>
 
 namespace jx::engine {
@@ -40,14 +44,11 @@ public:
     }
 
     void write(const TfrxReport& report) {
-        xml_.writeStartDocument();
-        xml_.writeStartElement(names::kReport);
+        xml_.writeStartDocument(QStringLiteral("1.0"), false);
+        const bool inherited = report.Kept.inherited;
+        xml_.writeStartElement(inherited ? names::kInherited : names::kReport);
         const TfrxReport defaults(nullptr);
-        for (const StoredProperty& p : storedProperties(TfrxReport::staticMetaObject)) {
-            if (p.name == QLatin1String("Name")) continue;
-            writeAttribute(report, defaults, p);
-        }
-        writeVariables(report.Variables());
+        writeAttributes(report, defaults, /*isRoot=*/true);
         writeChildren(report);
         xml_.writeEndElement();
         xml_.writeEndDocument();
@@ -57,40 +58,159 @@ public:
 private:
     void writeObject(const TfrxComponent& object) {
         const QMetaObject& meta = *object.metaObject();
-        xml_.writeStartElement(QLatin1String(meta.className()));
-        const TfrxComponent& defaults = prototype(meta);
-        for (const StoredProperty& p : storedProperties(meta)) writeAttribute(object, defaults, p);
+        xml_.writeStartElement(object.Kept.inherited ? names::kInherited : QLatin1String(meta.className()));
+        writeAttributes(object, prototype(meta), false);
         writeChildren(object);
         xml_.writeEndElement();
     }
 
     void writeChildren(const TfrxComponent& parent) {
         const ClassRegistry& registry = ClassRegistry::instance();
+        const auto& kept = parent.Kept.elements;
+        qsizetype next = 0;
+        int known = 0;
+        auto keptUpTo = [&](int before) {
+            for (; next < kept.size() && kept[next].before <= before; ++next) writeKept(parent, kept[next]);
+        };
+        if (&parent == parent.Report() && !hasVariablesPlace(parent)) {
+            // A report made here: the variables before the pages.
+            keptUpTo(0);
+            writeVariables(*parent.Report(), false);
+        }
         for (const TfrxComponent* child : parent.Objects()) {
-            // Only objects of registered classes belong to the template.
-            if (registry.find(QLatin1String(child->metaObject()->className())) == child->metaObject())
+            keptUpTo(known);
+            // Only objects of registered classes belong to the template; an
+            // inherited object the child leaves as it was is the parent's.
+            if (registry.find(QLatin1String(child->metaObject()->className())) == child->metaObject() &&
+                changedHere(*child))
                 writeObject(*child);
+            ++known;
+        }
+        keptUpTo(INT_MAX);
+    }
+
+    // Whether an object has anything of this template: always for objects
+    // of its own, for inherited ones a value or child that differs from the
+    // parent template.
+    bool changedHere(const TfrxComponent& object) {
+        if (!object.Kept.inherited) return true;
+        if (!object.Kept.attributes.isEmpty()) return true;
+        for (const auto& e : object.Kept.elements)
+            if (!e.fromParent && !e.placeholder) return true;
+        const FileProperties& properties = FileProperties::of(*object.metaObject());
+        const TfrxComponent& defaults = prototype(*object.metaObject());
+        for (const FileProperty& fp : properties.all())
+            if (fp.text(object) != baseline(object, defaults, fp)) return true;
+        for (const TfrxComponent* child : object.Objects())
+            if (changedHere(*child)) return true;
+        return false;
+    }
+
+    static bool hasVariablesPlace(const TfrxComponent& report) {
+        for (const auto& e : report.Kept.elements)
+            if (e.placeholder) return true;
+        return false;
+    }
+
+    void writeKept(const TfrxComponent& parent, const TemplateKeep::Element& e) {
+        if (e.placeholder) {
+            if (&parent == parent.Report() && !variablesWritten_) writeVariables(*parent.Report(), true);
+            return;
+        }
+        // The parent template holds its own.
+        if (e.fromParent) return;
+        writeElement(e.element);
+    }
+
+    void writeElement(const KeptElement& e) {
+        xml_.writeStartElement(e.name);
+        for (const auto& [name, value] : e.attributes) writeAttribute(QString(), name, value);
+        for (const KeptElement& c : e.children) writeElement(c);
+        xml_.writeEndElement();
+    }
+
+    void writeAttributes(const TfrxComponent& object, const QObject& defaults, bool isRoot) {
+        const FileProperties& properties = FileProperties::of(*object.metaObject());
+        QSet<const StoredProperty*> written;
+        // Name comes first in the file, also for objects made here.
+        const bool keptHasName = std::any_of(object.Kept.attributes.begin(), object.Kept.attributes.end(),
+                                             [](const KeptAttribute& a) { return a.name == names::kName; });
+        if (!isRoot && !keptHasName) {
+            for (const FileProperty& fp : properties.all()) {
+                if (fp.property->name != names::kName) continue;
+                writeAttribute(object.Name(), fp.fileName, fp.text(object));
+                written.insert(fp.property);
+            }
+        }
+        QSet<const StoredProperty*> exactSizes;
+        for (const KeptAttribute& a : object.Kept.attributes) {
+            if (!a.bound) {
+                writeAttribute(object.Name(), a.name, a.value);
+                continue;
+            }
+            // A property the file gives twice ("Color" and "Fill.BackColor")
+            // keeps both attributes.
+            const auto fp = properties.find(a.name);
+            if (!fp) continue;
+            const QString now = fp->text(object);
+            writeAttribute(object.Name(), a.name, now == a.loadedValue ? a.value : now);
+            written.insert(fp->property);
+            if (fp->spelling == FileSpelling::Plain && fp->property->name.endsWith(QLatin1String("Font.Size")))
+                exactSizes.insert(fp->property);
+        }
+        for (const FileProperty& fp : properties.all()) {
+            if (written.contains(fp.property)) continue;
+            if (isRoot && fp.property->name == names::kName) continue;
+            const QString now = fp.text(object);
+            if (now == baseline(object, defaults, fp)) continue;
+            writeAttribute(object.Name(), fp.fileName, now);
+            written.insert(fp.property);
+        }
+        // Font.Height counts whole pixels; a size between them (14 pt is
+        // 18.67 pixels) follows as Font.Size, which the Windows engine
+        // reads too, so that the size comes back as it was set.
+        for (const FileProperty& fp : properties.all()) {
+            if (fp.spelling != FileSpelling::FontHeight || !written.contains(fp.property) ||
+                exactSizes.contains(fp.property))
+                continue;
+            const double size = fp.property->read(object).toDouble();
+            const double pixels = size * 96.0 / 72.0;
+            if (std::abs(pixels - std::round(pixels)) < 1e-9) continue;
+            writeAttribute(object.Name(), fp.property->name,
+                           QString::number(size, 'g', QLocale::FloatingPointShortest));
         }
     }
 
-    void writeAttribute(const QObject& object, const QObject& defaults, const StoredProperty& p) {
-        const QString value = p.text(object);
-        if (value == p.text(defaults)) return;
-        if (!isXmlText(value))
-            throw jx::Exception(QStringLiteral("对象 %1 的属性 %2 含有报表模板无法保存的控制字符")
-                                    .arg(object.objectName(), p.name));
-        xml_.writeAttribute(p.name, value);
+    // What an unwritten property is compared with: the parent template's
+    // value for an inherited object, a new object's otherwise.
+    static QString baseline(const TfrxComponent& object, const QObject& defaults, const FileProperty& fp) {
+        if (object.Kept.inherited) {
+            for (const auto& [name, value] : object.Kept.parentValues)
+                if (name == fp.property->name) return value;
+        }
+        return fp.text(defaults);
     }
 
-    void writeVariables(const TfrxVariables& variables) {
-        if (variables.Count() == 0) return;
+    void writeAttribute(const QString& objectName, const QString& name, const QString& value) {
+        if (!isXmlText(value))
+            throw jx::Exception(
+                QStringLiteral("对象 %1 的属性 %2 含有报表模板无法保存的控制字符").arg(objectName, name));
+        xml_.writeAttribute(name, value);
+    }
+
+    void writeVariables(const TfrxReport& report, bool evenEmpty) {
+        variablesWritten_ = true;
+        const TfrxVariables& variables = report.Variables();
+        if (variables.Count() == 0 && !evenEmpty) return;
         xml_.writeStartElement(names::kVariables);
         for (const TfrxVariable& v : variables.Items()) {
             if (!isXmlText(v.Name) || !isXmlText(v.Value))
                 throw jx::Exception(QStringLiteral("变量 %1 含有报表模板无法保存的控制字符").arg(v.Name));
             xml_.writeStartElement(names::kVariable);
             xml_.writeAttribute(names::kVariableName, v.Name);
-            xml_.writeAttribute(names::kVariableValue, v.Value);
+            // A category (a name starting with a blank) has no value.
+            if (!(v.Name.startsWith(QLatin1Char(' ')) && v.Value.isEmpty()))
+                xml_.writeAttribute(names::kVariableValue, v.Value);
             xml_.writeEndElement();
         }
         xml_.writeEndElement();
@@ -105,6 +225,7 @@ private:
 
     QXmlStreamWriter xml_;
     QHash<const QMetaObject*, std::shared_ptr<TfrxComponent>> prototypes_;
+    bool variablesWritten_ = false;
 };
 
 } // namespace

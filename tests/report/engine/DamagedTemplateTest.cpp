@@ -48,27 +48,53 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"not xml", "PK\x03\x04 zip bytes", "不是有效的 XML"},
         DamagedCase{"cut off", kHead + "<TfrxReportPage Name=\"Page1\">", "不是有效的 XML"},
         DamagedCase{"mismatched tags", kHead + "<TfrxReportPage></TfrxDataPage></TfrxReport>", "不是有效的 XML"},
-        DamagedCase{"unknown class", kHead + "<TfrxReportPage Name=\"P\"><TfrxChartView Name=\"C\"/></TfrxReportPage></TfrxReport>",
-                    "未知的报表对象类 TfrxChartView"},
         DamagedCase{"wrong root", "<Report/>", "根元素 Report 不是报表"},
-        DamagedCase{"unknown property", kHead + "<TfrxReportPage Name=\"P\" Colour=\"1\"/></TfrxReport>", "没有属性 Colour"},
-        DamagedCase{"bad number", kHead + "<TfrxReportPage Name=\"P\" PaperWidth=\"21O\"/></TfrxReport>", "PaperWidth"},
-        DamagedCase{"bad enum", kHead + "<TfrxReportPage Name=\"P\" Orientation=\"poSideways\"/></TfrxReport>",
-                    "Orientation"},
-        DamagedCase{"bad boolean", kHead + "<TfrxReportPage Name=\"P\" EndlessHeight=\"yes\"/></TfrxReport>", "EndlessHeight"},
-        DamagedCase{"bad picture data",
-                    kHead + "<TfrxReportPage><TfrxMasterData><TfrxPictureView Picture=\"@@@\"/></TfrxMasterData>"
-                            "</TfrxReportPage></TfrxReport>",
-                    "Picture"},
-        DamagedCase{"duplicate names", kHead + "<TfrxReportPage Name=\"P\"/><TfrxReportPage Name=\"p\"/></TfrxReport>",
-                    "已有名为 p 的对象"},
-        DamagedCase{"invalid name", kHead + "<TfrxReportPage Name=\"1 Page\"/></TfrxReport>", "1 Page"},
-        DamagedCase{"view outside a band", kHead + "<TfrxReportPage><TfrxMemoView/></TfrxReportPage></TfrxReport>",
-                    "TfrxMemoView 不能放在 TfrxReportPage 中"},
-        DamagedCase{"band in the report", kHead + "<TfrxMasterData/></TfrxReport>", "不能放在"},
-        DamagedCase{"stray text", kHead + "<TfrxReportPage>hello</TfrxReportPage></TfrxReport>", "hello"},
-        DamagedCase{"second root", kHead + "</TfrxReport><TfrxReport/>", "不是有效的 XML"},
-        DamagedCase{"bad variable", kHead + "<Variables><item Value=\"1\"/></Variables></TfrxReport>", "变量没有名称"}));
+        DamagedCase{"second root", kHead + "</TfrxReport><TfrxReport/>", "不是有效的 XML"}));
+
+// What a Windows machine may have written, or what only its engine knows,
+// loads: kept as it stands and written back, never a reason to refuse.
+struct ToleratedCase {
+    const char* what;
+    QByteArray bytes;
+    const char* keptPart; // in the template saved again
+};
+
+void PrintTo(const ToleratedCase& c, std::ostream* os) { *os << c.what; }
+
+class ToleratedTemplate : public ::testing::TestWithParam<ToleratedCase> {};
+
+TEST_P(ToleratedTemplate, LoadsAndKeepsWhatItCannotUse) {
+    const ToleratedCase& c = GetParam();
+    TfrxReport report(nullptr);
+    loadBytes(report, c.bytes);
+    const QByteArray again = saved(report);
+    EXPECT_TRUE(again.contains(c.keptPart)) << again.toStdString();
+    TfrxReport second(nullptr);
+    loadBytes(second, again);
+    EXPECT_EQ(saved(second), again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToleratedTemplate,
+    ::testing::Values(
+        ToleratedCase{"unknown class", kHead + "<TfrxReportPage Name=\"P\"><TfrxChartView Name=\"C\"/></TfrxReportPage></TfrxReport>",
+                      "<TfrxChartView Name=\"C\"/>"},
+        ToleratedCase{"unknown property", kHead + "<TfrxReportPage Name=\"P\" Colour=\"1\"/></TfrxReport>", "Colour=\"1\""},
+        ToleratedCase{"bad number", kHead + "<TfrxReportPage Name=\"P\" PaperWidth=\"21O\"/></TfrxReport>", "PaperWidth=\"21O\""},
+        ToleratedCase{"bad enum", kHead + "<TfrxReportPage Name=\"P\" Orientation=\"poSideways\"/></TfrxReport>",
+                      "Orientation=\"poSideways\""},
+        ToleratedCase{"bad boolean", kHead + "<TfrxReportPage Name=\"P\" EndlessHeight=\"yes\"/></TfrxReport>",
+                      "EndlessHeight=\"yes\""},
+        ToleratedCase{"bad picture data",
+                      kHead + "<TfrxReportPage><TfrxMasterData><TfrxPictureView Picture.PropData=\"@@@\"/></TfrxMasterData>"
+                              "</TfrxReportPage></TfrxReport>",
+                      "Picture.PropData=\"@@@\""},
+        ToleratedCase{"duplicate names", kHead + "<TfrxReportPage Name=\"P\"/><TfrxReportPage Name=\"p\"/></TfrxReport>",
+                      "<TfrxReportPage Name=\"p\"/>"},
+        ToleratedCase{"invalid name", kHead + "<TfrxReportPage Name=\"1 Page\"/></TfrxReport>", "Name=\"1 Page\""},
+        ToleratedCase{"view outside a band", kHead + "<TfrxReportPage><TfrxMemoView Name=\"M\"/></TfrxReportPage></TfrxReport>",
+                      "<TfrxMemoView Name=\"M\"/>"},
+        ToleratedCase{"band in the report", kHead + "<TfrxMasterData Name=\"B\"/></TfrxReport>", "<TfrxMasterData Name=\"B\"/>"}));
 
 TEST(DamagedTemplateFile, AMissingFileFailsWithItsNameAndLeavesAnEmptyReport) {
     QTemporaryDir dir;
@@ -87,10 +113,10 @@ TEST(DamagedTemplateFile, AMissingFileFailsWithItsNameAndLeavesAnEmptyReport) {
 TEST(DamagedTemplateFile, TheMessageNamesTheLine) {
     TfrxReport report(nullptr);
     try {
-        loadBytes(report, kHead + "<TfrxReportPage Name=\"P\">\n\n<TfrxGauge/>\n</TfrxReportPage></TfrxReport>");
+        loadBytes(report, "<?xml version=\"1.0\"?>\n\n<Gauge>\n</Gauge>");
         FAIL();
     } catch (const jx::Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("报表模板第 5 行有误：未知的报表对象类 TfrxGauge"));
+        EXPECT_EQ(e.message(), QStringLiteral("报表模板第 3 行有误：根元素 Gauge 不是报表模板"));
     }
 }
 

@@ -143,7 +143,7 @@ TEST(ClassRegistry, ClassesOfOtherLibrariesJoinByName) {
     query.release()->SetName(QStringLiteral("Q1"));
 
     const QByteArray bytes = saved(report);
-    EXPECT_TRUE(bytes.contains("<TestSqlDataSet Name=\"Q1\" UserName=\"病人\" SQL=\"select * from 病人&#10;where id = '[id]'\"/>"))
+    EXPECT_TRUE(bytes.contains("<TestSqlDataSet Name=\"Q1\" UserName=\"病人\" SQL.Text=\"select * from 病人&#13;&#10;where id = '[id]'\"/>"))
         << bytes.toStdString();
     TfrxReport loaded(nullptr);
     loadBytes(loaded, bytes);
@@ -152,8 +152,11 @@ TEST(ClassRegistry, ClassesOfOtherLibrariesJoinByName) {
     EXPECT_EQ(back->SQL, sql->SQL);
     EXPECT_EQ(saved(loaded), bytes);
 
+    // Without the library the object is kept as it stands, not made.
     registry.unregisterClass(QStringLiteral("TestSqlDataSet"));
-    EXPECT_THROW(loadBytes(loaded, bytes), jx::Exception);
+    loadBytes(loaded, bytes);
+    EXPECT_EQ(loaded.FindObject(QStringLiteral("Q1")), nullptr);
+    EXPECT_EQ(saved(loaded), bytes);
     EXPECT_THROW(registry.create(QStringLiteral("TestSqlDataSet")), jx::Exception);
 }
 

@@ -96,7 +96,7 @@ void buildSampleReport(TfrxReport& report) {
     memo->Frame.Typ = frx::ftLeft | frx::ftBottom;
     memo->Frame.Width = 0.5;
     memo->Frame.Style = frx::fsDashDot;
-    memo->Color = QColor(255, 255, 0, 128);
+    memo->Color = QColor(255, 255, 0);
     memo->ExpressionDelimiters = QStringLiteral("<%,%>");
     memo->OnBeforePrint = QStringLiteral("Memo1OnBeforePrint");
     memo->OnAfterData = QStringLiteral("Memo1OnAfterData");

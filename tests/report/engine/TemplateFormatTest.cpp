@@ -1,5 +1,6 @@
 // The template file itself: one element per object, only what differs from
-// a new object, in declaration order, XML specials escaped.
+// a new object, in declaration order, in the units and spellings of the
+// Windows engine's format, XML specials escaped.
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReportPage.h"
@@ -43,16 +44,17 @@ TEST(TemplateFormat, OnlyValuesThatDifferFromANewObjectAreWritten) {
     add<TfrxMemoView>(*band, QStringLiteral("Memo2"));
 
     const QByteArray expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<TfrxReport ScriptText=\"begin&#13;&#10;end.\">\n"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<TfrxReport ScriptText.Text=\"begin&#13;&#10;end.\">\n"
         "  <Variables>\n"
         "    <item Name=\"Title\" Value=\"'a &lt;b&gt; &amp; &quot;c&quot;'\"/>\n"
         "  </Variables>\n"
         "  <TfrxDataPage Name=\"Data\"/>\n"
         "  <TfrxReportPage Name=\"Page1\">\n"
-        "    <TfrxMasterData Name=\"MasterData1\" Top=\"20\" Height=\"6.5\" DataSetName=\"Orders\">\n"
-        "      <TfrxMemoView Name=\"Memo1\" Width=\"30\" Text=\"[&lt;Orders.&quot;Qty&quot;&gt;]\""
-        " DisplayFormat.Kind=\"fkNumeric\" Font.Style=\"fsBold\"/>\n"
+        "    <TfrxMasterData Name=\"MasterData1\" Top=\"75.59055118110236\" Height=\"24.566929133858267\""
+        " DataSetName=\"Orders\">\n"
+        "      <TfrxMemoView Name=\"Memo1\" Width=\"113.38582677165354\" Text=\"[&lt;Orders.&quot;Qty&quot;&gt;]\""
+        " DisplayFormat.Kind=\"fkNumeric\" Font.Style=\"1\"/>\n"
         "      <TfrxMemoView Name=\"Memo2\"/>\n"
         "    </TfrxMasterData>\n"
         "  </TfrxReportPage>\n"
@@ -63,7 +65,7 @@ TEST(TemplateFormat, OnlyValuesThatDifferFromANewObjectAreWritten) {
 TEST(TemplateFormat, AnEmptyReportIsTheReportElementAlone) {
     TfrxReport report(nullptr);
     EXPECT_EQ(saved(report).toStdString(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TfrxReport/>\n");
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<TfrxReport/>\n");
 }
 
 TEST(TemplateFormat, OptionsOfTheRunningProgramAreNotPartOfTheTemplate) {

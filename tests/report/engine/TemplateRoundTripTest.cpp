@@ -58,7 +58,7 @@ TEST(TemplateRoundTrip, ValuesComeBackExactly) {
     EXPECT_EQ(memo->Font.Size, 10.5);
     EXPECT_EQ(memo->Font.Style, frx::fsBold | frx::fsUnderline);
     EXPECT_EQ(memo->Font.Color, QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(memo->Color, QColor(255, 255, 0, 128));
+    EXPECT_EQ(memo->Color, QColor(255, 255, 0));
     EXPECT_EQ(memo->Frame.Typ, frx::ftLeft | frx::ftBottom);
     EXPECT_EQ(memo->HAlign, frx::haRight);
     EXPECT_FALSE(memo->WordWrap);

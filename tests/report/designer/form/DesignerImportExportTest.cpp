@@ -101,8 +101,7 @@ TEST_F(DesignerImportExport, AFileThatCannotBeLoadedLeavesAnEmptyReportAfterAnEr
     } cases[] = {
         {"missing", dir.filePath(QStringLiteral("missing.rpt")), false},
         {"damaged", writeFile(QStringLiteral("damaged.rpt"), "<TfrxReport><Page1"), true},
-        {"unknown class", writeFile(QStringLiteral("alien.rpt"), "<TfrxReport><TNoSuchThing Name=\"X\"/></TfrxReport>"),
-         true},
+        {"not a template", writeFile(QStringLiteral("alien.rpt"), "<html><body>TNoSuchThing</body></html>"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
