@@ -25,6 +25,18 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
+// Templates of report documents call the platform functions the print
+// service adds; here they answer without a web server: the first print.
+void declarePlatformFunctions(TfrxReport& report) {
+    report.AddFunction(QStringLiteral("function GetPrnNo(onlyid: string; rptid: string): string"));
+    report.AddFunction(QStringLiteral("function SetID(onlyid: string; rptid: string; ruleid: string): string"));
+    report.AddFunction(QStringLiteral("function SETIMAGEPATH(path: string): string"));
+    report.OnUserFunction = [](const QString& name, QVector<jx::script::Value>&) {
+        return jx::script::Value(name.compare(QLatin1String("GetPrnNo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
+                                                                                                 : QString());
+    };
+}
+
 } // namespace
 
 CheckResult CheckTemplate(const QString& file, const CheckOptions& options) {
@@ -33,6 +45,7 @@ CheckResult CheckTemplate(const QString& file, const CheckOptions& options) {
     QElapsedTimer timer;
     timer.start();
     TfrxReport report(nullptr);
+    declarePlatformFunctions(report);
     try {
         const QByteArray bytes = readFile(file);
         jx::engine::TemplateSource source;

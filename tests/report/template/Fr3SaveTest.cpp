@@ -69,7 +69,8 @@ TEST_P(Fr3RoundTrip, LoadedAndSavedUnchangedKeepsEveryObjectAttributeAndValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Fr3RoundTrip,
-                         ::testing::Values("invoice.fr3", "legacy.fr3", "base.fr3", "child.fr3", "packing.fr3"));
+                         ::testing::Values("invoice.fr3", "legacy.fr3", "base.fr3", "child.fr3", "packing.fr3",
+                                           "numbered.fr3"));
 
 TEST(Fr3Save, AChangeRewritesOnlyThatValueInTheFilesUnits) {
     TfrxReport report(nullptr);
