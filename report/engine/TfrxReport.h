@@ -61,12 +61,13 @@ public:
     explicit TfrxReport(QObject* owner);
     ~TfrxReport() override;
 
-    // Template I/O (XML: one element per object, the stored properties that
-    // differ from their defaults as attributes, child objects as child
-    // elements). Loading replaces the report's objects, script text and
-    // variables, then binds bands and views to the data sets by name. A
-    // damaged template or an unknown class throws jx::Exception and leaves
-    // an empty report (data page "Data", report page "Page1").
+    // Template I/O in the Windows report engine's XML format (see
+    // template/TemplateReader.h and TemplateWriter.h). Loading replaces the
+    // report's objects, script text and variables, then binds bands and
+    // views to the data sets by name; what the engine does not use is kept
+    // for saving. A text that is no XML or no such template throws
+    // jx::Exception and leaves an empty report (data page "Data", report
+    // page "Page1").
     virtual void SaveToStream(QIODevice& stream) const;
     virtual void LoadFromStream(QIODevice& stream);
     // The same on files; FileName becomes the file's name.

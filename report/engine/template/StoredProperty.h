@@ -27,7 +27,8 @@ struct StoredProperty {
     // Throws jx::Exception when the value does not fit the property.
     void write(QObject& object, const QVariant& value) const;
 
-    // The value as a template writes it: strings as they are, numbers in C
+    // The value as the designer and scripts show it (the template file has
+    // spellings and units of its own: FileProperty): strings as they are, numbers in C
     // form (doubles in their shortest exact form), booleans "True"/"False",
     // enumerations by key ("fkNumeric", "ftLeft|ftTop"), colours "#rrggbb"
     // ("#aarrggbb" when not opaque, "clNone" for none), binary data as
