@@ -6,6 +6,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/log/Logger.h"
 #include "tests/interface/InProcessServer.h"
+#include "tests/interface/websocket/PageSink.h"
 #include "tests/interface/websocket/WebSocketPeer.h"
 #include "tests/support/LogFileEntries.h"
 #include "tests/support/RecordingPresenter.h"
@@ -53,41 +54,6 @@ QString LastBox() {
     const auto shown = LogFolder::boxes->shown();
     return shown.empty() ? QString() : shown.back().text;
 }
-
-// The page's sink: records each OnMessage and OnScan text and its thread.
-class PageSink final : public ComObject<IDispatch> {
-public:
-    struct Event {
-        DISPID id;
-        QString text;
-        QThread* thread;
-    };
-    HRESULT GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        events.push_back({id, params && params->cArgs == 1 ? Variant(params->rgvarg[0]).toString() : QString(),
-                          QThread::currentThread()});
-        if (onEvent) onEvent(events.back().text);
-        return S_OK;
-    }
-    QStringList texts() const {
-        QStringList all;
-        for (const Event& e : events) all << e.text;
-        return all;
-    }
-    std::vector<Event> events;
-    std::function<void(const QString&)> onEvent;
-
-protected:
-    void* queryInterface(REFIID riid) override {
-        return riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_JxWebSocketEvent ? static_cast<IDispatch*>(this)
-                                                                                              : nullptr;
-    }
-};
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer timer;

@@ -5,6 +5,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/scan/ScanSource.h"
 #include "tests/interface/InProcessServer.h"
+#include "tests/interface/websocket/PageSink.h"
 #include "tests/platform/scan/SaneTestBackend.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -17,33 +18,12 @@ using namespace jx::jxinterface;
 
 namespace {
 
-class ScanSink final : public ComObject<IDispatch> {
-public:
-    HRESULT GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        events.emplace_back(id, params && params->cArgs == 1 ? Variant(params->rgvarg[0]).toString() : QString());
-        return S_OK;
-    }
-    std::vector<std::pair<DISPID, QString>> events;
-
-protected:
-    void* queryInterface(REFIID riid) override {
-        return riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_JxWebSocketEvent ? static_cast<IDispatch*>(this)
-                                                                                              : nullptr;
-    }
-};
-
 class WebSocketScan : public ::testing::Test {
 protected:
     void SetUp() override {
         socket_ = server_.create<IJxWebSocket>(CLASS_JxWebSocket, IID_IJxWebSocket);
         ASSERT_TRUE(socket_);
-        sink_ = ComObject<IDispatch>::make<ScanSink>();
+        sink_ = ComObject<IDispatch>::make<jx::test::PageSink>();
         ComPtr<IConnectionPoint> point;
         ASSERT_EQ(socket_.query<IConnectionPointContainer>(IID_IConnectionPointContainer)
                       ->FindConnectionPoint(DIID_JxWebSocketEvent, point.out()),
@@ -55,7 +35,7 @@ protected:
     jx::testing::SaneTestBackend sane_;
     jx::test::InProcessServer server_;
     ComPtr<IJxWebSocket> socket_;
-    ComPtr<ScanSink> sink_;
+    ComPtr<jx::test::PageSink> sink_;
 };
 
 TEST_F(WebSocketScan, CancelFiresNothing) {
@@ -85,8 +65,8 @@ TEST_F(WebSocketScan, OkAfterAScanFiresOnScanWithTheSavedFile) {
     EXPECT_EQ(socket_->Scan(), S_OK);
     ASSERT_TRUE(scanned);
     ASSERT_EQ(sink_->events.size(), 1u);
-    EXPECT_EQ(sink_->events[0].first, DISPID_JxWebSocketEvent_OnScan);
-    EXPECT_EQ(sink_->events[0].second, saved);
+    EXPECT_EQ(sink_->events[0].id, DISPID_JxWebSocketEvent_OnScan);
+    EXPECT_EQ(sink_->events[0].text, saved);
     EXPECT_TRUE(QFileInfo(saved).isAbsolute());
     EXPECT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
 }
