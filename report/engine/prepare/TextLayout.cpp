@@ -1,5 +1,7 @@
 #include "report/engine/prepare/TextLayout.h"
 
+#include "platform/fonts/WindowsFontAliases.h"
+
 #include <QFontMetricsF>
 #include <QStringList>
 #include <QPaintDevice>
@@ -12,8 +14,12 @@ namespace jx::engine {
 
 QFont OutputFont(const TfrxFont& font) {
     QFont f = font.toQFont();
-    f.setFamilies({font.Name, QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+    // The family the font mapping puts in place of a Windows one goes first:
+    // with fallback families Qt would take the first installed of those.
+    const QString mapped = fonts::MappedFamily(font.Name);
+    f.setFamilies({mapped.isEmpty() ? font.Name : mapped, QStringLiteral("WenQuanYi Micro Hei"),
+                   QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Noto Serif CJK SC")});
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     return f;

@@ -85,8 +85,8 @@ TEST(Export, PdfHoldsEveryPageAtItsPaperSizeWithItsChineseText) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("张三丰25号")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("张三丰26号")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("张三丰26号")));
-    // The Chinese glyphs come from an embedded CJK font.
-    EXPECT_TRUE(jx::test::PdfFonts(file).contains(QStringLiteral("WenQuanYi"))) << jx::test::PdfFonts(file).toStdString();
+    // The Chinese glyphs come from the embedded family that stands in for 宋体.
+    EXPECT_TRUE(jx::test::PdfFonts(file).contains(QStringLiteral("UMingCN"))) << jx::test::PdfFonts(file).toStdString();
 }
 
 TEST(Export, ExportingNothingOrToAnUnwritablePlaceFails) {
