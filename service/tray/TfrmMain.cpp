@@ -8,6 +8,7 @@
 #include "service/des/DesCheck.h"
 #include "service/requests/RequestTexts.h"
 #include "service/requests/ServiceLogFile.h"
+#include "service/resources/ProgramIcon.h"
 #include "service/setup/AutoRunAndIEFeatures.h"
 #include "service/setup/ForegroundWindow.h"
 #include "service/setup/ProgramLocation.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
@@ -36,11 +36,6 @@ namespace {
 // Boxes of this window without caption of their own carry the application's title.
 void showPlainBox(const QString& text) {
     desktop::showMessageBox(text, QCoreApplication::applicationName(), desktop::Icon::None, desktop::Buttons::Ok);
-}
-
-QIcon applicationIcon() {
-    const QIcon icon = QApplication::windowIcon();
-    return icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon) : icon;
 }
 
 } // namespace
@@ -136,7 +131,7 @@ void TfrmMain::runCreation() {
     try {
         AttachServiceLogFile();
         SetAutoRunAndIEFeatures(DefaultApplicationTitle(executablePath_), executablePath_);
-        TrayIcon1_->setIcon(applicationIcon());
+        TrayIcon1_->setIcon(ApplicationIcon());
         QString port;
         QString address;
         {

@@ -2,7 +2,9 @@
 // stop, the port texts it refuses and nerova.ini written as it is typed.
 #include "TrayWindowFixture.h"
 
+#include "platform/fonts/WindowsFontAliases.h"
 #include "service/config/NerovaIni.h"
+#include "service/resources/ProgramIcon.h"
 #include "service/setup/ProgramLocation.h"
 #include "service/setup/RegistryPaths.h"
 #include "tests/service/requests/PrintClients.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -141,6 +144,19 @@ TEST_F(TrayWindow, ControlsTextsAndTabOrder) {
     EXPECT_EQ(shown, QStringList{QStringLiteral("退出")});
     EXPECT_EQ(window->TrayIcon1()->contextMenu(), window->PopupMenu1());
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("Button3"))->isVisible());
+}
+
+TEST_F(TrayWindow, TheTrayIconAndTheWindowCarryTheProgramsIconAndTheNoticeTheMappedYaHei) {
+    ASSERT_TRUE(fonts::LoadWindowsFontAliases());
+    writeFreePortIni();
+    auto window = create();
+    const QImage program = service::ProgramIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(window->TrayIcon1()->icon().isNull());
+    EXPECT_EQ(window->TrayIcon1()->icon().pixmap(32, 32).toImage(), program);
+    EXPECT_EQ(window->windowIcon().pixmap(32, 32).toImage(), program);
+    auto* notice = window->findChild<QLabel*>(QStringLiteral("Label4"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(QFontInfo(notice->font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
 }
 
 // Every keystroke rewrites its key; the address is kept as typed.
