@@ -13,7 +13,8 @@ const QString kPageBoxCaption = QStringLiteral("来自网页的消息");
 
 ShellWebPage::ShellWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
-QWebEnginePage* ShellWebPage::createWindow(WebWindowType) {
+QWebEnginePage* ShellWebPage::createWindow(WebWindowType type) {
+    if (QWebEnginePage* page = windowFactory_ ? windowFactory_(type) : nullptr) return page;
     ++refusedWindows_;
     return nullptr;
 }
@@ -43,7 +44,7 @@ void ShellWebPage::trustScriptObjectsOf(const QUrl& address) {
 void ShellWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                             int lineNumber, const QString& sourceID) {
     if (level != ErrorMessageLevel) return;
-    log::PostLog(log::Level::Debug,
+    log::PostLog(log::Level::Warning,
                  QStringLiteral("script error: %1 (%2:%3)").arg(message, sourceID).arg(lineNumber));
 }
 

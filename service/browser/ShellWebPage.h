@@ -1,9 +1,10 @@
 #pragma once
-// The page of the browser shell window. It opens no other window: Ctrl+N,
-// window.open and links aimed at a new window create nothing. Script boxes
-// (alert, confirm) go through the system's message boxes; script errors are
-// written to the log.
+// The page of the browser shell window. Ctrl+N opens nothing; window.open
+// and links aimed at a new window open in the window its factory makes (none
+// without one). Script boxes (alert, confirm) go through the system's
+// message boxes; script errors are written to the log.
 #include <QWebEnginePage>
+#include <functional>
 
 class QWebEngineProfile;
 
@@ -18,7 +19,11 @@ class ShellWebPage : public QWebEnginePage {
 public:
     ShellWebPage(QWebEngineProfile* profile, QObject* parent);
 
-    // How many times the page asked for a window of its own (none was made).
+    // Makes the page of a new window the page asked for.
+    using WindowFactory = std::function<QWebEnginePage*(WebWindowType)>;
+    void setWindowFactory(WindowFactory factory) { windowFactory_ = std::move(factory); }
+
+    // How many times the page asked for a window of its own and none was made.
     int refusedWindows() const { return refusedWindows_; }
 
     // Documents of the origin of `address` create the system's objects from
@@ -36,6 +41,7 @@ protected:
                                   const QString& sourceID) override;
 
 private:
+    WindowFactory windowFactory_;
     int refusedWindows_ = 0;
     activex::PageBridge* bridge_ = nullptr;  // child of this
 };

@@ -7,6 +7,7 @@
 #include "platform/log/Logger.h"
 #include "service/browser/BrowserEmulation.h"
 #include "service/browser/LauncherArguments.h"
+#include "service/browser/ShellPopupWindow.h"
 #include "service/browser/ShellTexts.h"
 #include "service/browser/ShellWebPage.h"
 #include "service/browser/ShellWebView.h"
@@ -16,6 +17,7 @@
 #include "service/config/WebSocketIni.h"
 #include "service/requests/PrintRequestServer.h"
 #include "service/requests/ServiceLogFile.h"
+#include "service/resources/ProgramIcon.h"
 #include "service/setup/ProgramLocation.h"
 
 #include <QApplication>
@@ -114,7 +116,7 @@ void TMainForm1::buildForm() {
 }
 
 void TMainForm1::FormCreate(const QStringList& arguments) {
-    TrayIcon1_->setIcon(QApplication::windowIcon());
+    TrayIcon1_->setIcon(ApplicationIcon());
     AttachServiceLogFile();
     SetBrowserEmulation();
 
@@ -141,6 +143,8 @@ void TMainForm1::FormCreate(const QStringList& arguments) {
     setWindowTitle(kShellCaption);
     registerBarWindow();
     if (environment_.preparePage) environment_.preparePage(*page_);
+    // The application's popups (the set-up turns the popup blocker off).
+    ShellPopupWindow::openPopupsFrom(*page_, this, environment_.preparePage);
 
     if (launcherBarMode_) {
         if (!launcher.url.trimmed().isEmpty()) NavigateTo(launcher.url);

@@ -1,8 +1,8 @@
 #include "service/browser/TitlePanel.h"
 
 #include "service/browser/ShellTexts.h"
+#include "service/resources/ProgramIcon.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -54,7 +54,7 @@ TitlePanel::TitlePanel(QWidget* parent)
 
     Image1_->setGeometry(QRect(kImagePos, QSize(kImageSize, kImageSize)));
     Image1_->setAttribute(Qt::WA_TranslucentBackground);
-    Image1_->setPixmap(QApplication::windowIcon().pixmap(kImageSize, kImageSize));
+    Image1_->setPixmap(ApplicationIcon().pixmap(kImageSize, kImageSize));
     Label1_->move(kLabelPos);
     Label1_->adjustSize();
     Button2_->resize(kButtonSize);
