@@ -39,6 +39,7 @@ QString BuildPrintRequest(const PrintRequestFiles& files) {
     if (!files.templateXml.isEmpty())
         request["entity"] = TemplateText::encode(readFile(files.templateXml)).toStdString();
     if (!files.dataXml.isEmpty()) request["format"] = readFile(files.dataXml).toStdString();
+    if (!files.command.isEmpty()) request["command"] = files.command.toStdString();
     return QString::fromStdString(request.dump());
 }
 

@@ -13,6 +13,7 @@ struct PrintRequestFiles {
     QString templateXml;   // optional: replaces "entity"
     QString dataXml;       // optional: replaces "format"
     QString webAddress;    // for "${web}", e.g. http://127.0.0.1:8080
+    QString command;       // optional: replaces "command" (print, preview, printdesign...)
 };
 
 // The request text; throws jx::Exception naming the file that cannot be read

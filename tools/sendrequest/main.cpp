@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption serveWait(QStringLiteral("serve-wait"),
                                        QStringLiteral("Seconds to wait until it is served (default 120)."),
                                        QStringLiteral("S"), QStringLiteral("120"));
-    parser.addOptions({port, request, templ, data, web, connectWait, serveWait});
+    const QCommandLineOption command(QStringLiteral("command"),
+                                     QStringLiteral("Command of the request (print, preview, printdesign), in place of "
+                                                    "the request file's."),
+                                     QStringLiteral("NAME"));
+    parser.addOptions({port, request, templ, data, web, command, connectWait, serveWait});
     parser.process(app);
 
     bool portOk = false;
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
     }
     QString text;
     try {
-        text = BuildPrintRequest({parser.value(request), parser.value(templ), parser.value(data), parser.value(web)});
+        text = BuildPrintRequest({parser.value(request), parser.value(templ), parser.value(data), parser.value(web),
+                                  parser.value(command)});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "jxsendrequest: %s\n", jx::messageOf(e).toUtf8().constData());
         return 2;

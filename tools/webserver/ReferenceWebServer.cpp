@@ -10,6 +10,7 @@
 #include "tools/webserver/FormServices.h"
 #include "tools/webserver/HttpListener.h"
 #include "tools/webserver/PictureFolder.h"
+#include "tools/webserver/SamplePage.h"
 #include "tools/webserver/ServerState.h"
 #include "tools/webserver/UrlText.h"
 #include "tools/webserver/XmlText.h"
@@ -46,6 +47,7 @@ struct ReferenceWebServer::Impl {
     std::map<std::string, Failure> failures;
     std::shared_ptr<const Observer> observer;
     std::string sqlDatasetName;
+    std::shared_ptr<const std::string> startPage;  // HTML; null: none
     uint16_t port = 0;
 
     std::unique_ptr<HttpListener> listener;  // last: stops before the rest goes
@@ -55,11 +57,13 @@ HttpReply ReferenceWebServer::Impl::handle(ReceivedRequest request) {
     std::shared_ptr<const Observer> notify;
     std::string datasetName;
     std::string location;
+    std::shared_ptr<const std::string> page;
     {
         std::lock_guard lock(mutex);
         log.push_back(request);
         notify = observer;
         datasetName = sqlDatasetName;
+        page = startPage;
         location = host() + request.target;
     }
     if (notify && *notify) (*notify)(request);
@@ -71,6 +75,8 @@ HttpReply ReferenceWebServer::Impl::handle(ReceivedRequest request) {
     const bool redirected = queryValue(parameters, "redirected") == std::optional<std::string>("1");
 
     const std::string& context = options.contextPath;
+    if (page && request.method == "GET" && (path == context || path == context + "/" || path == context + "/index.html"))
+        return HttpReply{200, "text/html; charset=utf-8", {}, *page};
     if (path == context + "/formservice") {
         const std::string service = queryValue(parameters, "service").value_or(std::string{});
         if (!redirected)
@@ -215,6 +221,12 @@ int ReferenceWebServer::loadTemplates(const std::filesystem::path& folder) {
 void ReferenceWebServer::setRequestObserver(std::function<void(const ReceivedRequest&)> observer) {
     std::lock_guard lock(impl_->mutex);
     impl_->observer = std::make_shared<const Observer>(std::move(observer));
+}
+
+void ReferenceWebServer::setSamplePage(const SamplePage& page) {
+    auto html = std::make_shared<const std::string>(RenderSamplePage(page, impl_->options.contextPath));
+    std::lock_guard lock(impl_->mutex);
+    impl_->startPage = std::move(html);
 }
 
 void ReferenceWebServer::setSqlDatasetName(std::string name) {

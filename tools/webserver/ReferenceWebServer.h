@@ -12,6 +12,8 @@
 
 namespace jx::tools {
 
+struct SamplePage;
+
 struct ReceivedRequest {
     std::string method;
     std::string target;  // path and query exactly as on the request line
@@ -80,6 +82,9 @@ public:
 
     // Called on a server thread for every request, after it has been recorded.
     void setRequestObserver(std::function<void(const ReceivedRequest&)> observer);
+    // The start page served for GET on the context path ("/jx", "/jx/",
+    // "/jx/index.html"); without one those paths are not found.
+    void setSamplePage(const SamplePage& page);
     // Id and caption of the data set that db.openDatasetfromSQL answers. Empty (the
     // default): the table the first result column comes from, else "data".
     void setSqlDatasetName(std::string name);

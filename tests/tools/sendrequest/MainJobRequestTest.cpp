@@ -122,10 +122,17 @@ TEST(MainJobRequest, ToolFailuresEndWithTheirExitCodes) {
         {{QStringLiteral("--port"), port, QStringLiteral("--request"), QStringLiteral("/nonexistent/request.json")},
          2, "cannot read"},
         {{QStringLiteral("--request"), sourcePath(QStringLiteral("examples/mainjob/request.json"))}, 2, "--port"},
+        {{QStringLiteral("--port"), port, QStringLiteral("--command")}, 1, "Missing value after '--command'"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
     }
+}
+
+TEST(MainJobRequest, ToolHelpNamesTheCommandOption) {
+    const ToolRun run = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("--command <NAME>"))) << run.out.toStdString();
 }

@@ -71,3 +71,19 @@ TEST(PrintRequestFile, UnreadableOrNonObjectFilesAreRefused) {
     for (const auto& c : cases)
         EXPECT_THROW(BuildPrintRequest({c.request, c.templ, {}, {}}), jx::Exception) << c.request.toStdString();
 }
+
+TEST(PrintRequestFile, ACommandGivenReplacesTheRequestFilesOne) {
+    const struct {
+        const char* command;
+        const char* sent;
+    } cases[] = {{"preview", "preview"}, {"printdesign", "printdesign"}, {"PRINT", "PRINT"}, {"", "print"}};
+    for (const auto& c : cases) {
+        const Json request = Json::parse(BuildPrintRequest({example("request.json"), {}, {}, QStringLiteral("http://h:1"),
+                                                            QString::fromUtf8(c.command)})
+                                             .toStdString());
+        EXPECT_EQ(request["command"], c.sent) << c.command;
+        // Everything else stays as written.
+        EXPECT_EQ(request["rptid"], "mainjob-goods");
+        EXPECT_EQ(request.begin().key(), "rptid");
+    }
+}
