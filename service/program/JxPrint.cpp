@@ -13,11 +13,15 @@
 #include "service/program/HeadlessMessageBoxes.h"
 #include "service/program/ModalWindow.h"
 #include "service/program/TerminationSignals.h"
+#include "service/resources/DesktopLook.h"
 #include "service/setup/ProgramLocation.h"
 #include "service/startup/ProgramEntry.h"
+#include "service/startup/ProgramUsage.h"
 #include "service/tray/TfrmMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -39,12 +43,18 @@ std::unique_ptr<TMainForm1> createBrowserShellWindow() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything needs a display or touches a file.
+    if (AsksForUsage(argc, argv)) {
+        std::fputs(ProgramUsage(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()).toUtf8().constData(), stdout);
+        return 0;
+    }
     PrepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The title an application has when it never sets one ("Jxprint").
     QApplication::setApplicationName(DefaultApplicationTitle(RunningExecutablePath()));
     QApplication::setQuitOnLastWindowClosed(false);
+    PrepareDesktopLook();
     jx::setReportSettings(ReadReportSettings(NerovaIni(ExecutableFolder(RunningExecutablePath()))));
 
     std::optional<jx::desktop::PresenterGuard> headless;
