@@ -4,9 +4,11 @@
 #include "report/engine/TfrxFrame.h"
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReportComponent.h"
+#include "report/engine/ViewDrawing.h"
 
 #include <QColor>
 #include <QPointer>
+#include <memory>
 
 
 class TfrxView : public TfrxReportComponent {
@@ -41,6 +43,10 @@ public:
     virtual void BeforePrint() {}
     virtual void GetData() {}
     virtual void AfterPrint() {}
+
+    // The drawing of a view that draws itself, with its current data; null
+    // for the views that outputs draw from their properties.
+    virtual std::shared_ptr<const jx::engine::ViewDrawing> Drawing() const { return nullptr; }
 
     QString DataField;
     TfrxFrame Frame;

@@ -66,6 +66,9 @@ bool preparedOf(const TfrxView& view, const QRectF& rect, PreparedObject& o) {
         o.Kind = PreparedKind::Shape;
         o.Shape = shape->Shape;
         o.Curve = shape->Curve;
+    } else if (auto drawing = view.Drawing()) {
+        o.Kind = PreparedKind::Drawing;
+        o.Drawing = std::move(drawing);
     } else {
         return false;
     }
@@ -119,7 +122,7 @@ void paintReportPage(QPainter& painter, const TfrxReportPage& page, double k, do
             auto* view = qobject_cast<TfrxView*>(child);
             PreparedObject o;
             if (!view || !preparedOf(*view, designRectMm(*view), o)) continue;
-            if (o.Kind == PreparedKind::Text || o.Kind == PreparedKind::Picture)
+            if (o.Kind == PreparedKind::Text || o.Kind == PreparedKind::Picture || o.Kind == PreparedKind::Drawing)
                 if (!view->Frame.Typ) outlines.push_back(px(o.Rect, k));
             if (o.Kind == PreparedKind::Picture && !o.Picture) placeholders.push_back(px(o.Rect, k));
             prepared.Objects.push_back(std::move(o));

@@ -210,6 +210,15 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
             painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
             break;
         case PreparedKind::Shape: drawShape(painter, o, r, k); break;
+        case PreparedKind::Drawing:
+            if (o.Fill.isValid()) painter.fillRect(r, o.Fill);
+            if (o.Drawing) {
+                painter.save();
+                o.Drawing->Draw(painter, r, k);
+                painter.restore();
+            }
+            drawFrame(painter, o, r, k);
+            break;
         }
     }
     painter.restore();

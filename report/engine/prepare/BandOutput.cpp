@@ -90,6 +90,9 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
         o.Kind = PreparedKind::Shape;
         o.Shape = shape->Shape;
         o.Curve = shape->Curve;
+    } else if (auto drawing = view.Drawing()) {
+        o.Kind = PreparedKind::Drawing;
+        o.Drawing = std::move(drawing);
     } else {
         return;
     }

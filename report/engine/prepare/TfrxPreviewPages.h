@@ -5,6 +5,7 @@
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxFrame.h"
 #include "report/engine/TfrxTypes.h"
+#include "report/engine/ViewDrawing.h"
 
 #include <QColor>
 #include <QImage>
@@ -16,7 +17,7 @@
 
 namespace jx::engine {
 
-enum class PreparedKind : quint8 { Text, Picture, Line, Shape };
+enum class PreparedKind : quint8 { Text, Picture, Line, Shape, Drawing };
 
 // How a text looks; shared by every output of one memo view.
 struct TextStyle {
@@ -56,6 +57,8 @@ struct PreparedObject {
     // Shape
     frx::TfrxShapeKind Shape = frx::skRectangle;
     double Curve = 0;
+    // Drawing: the view's own (null: nothing drawn)
+    std::shared_ptr<const ViewDrawing> Drawing;
 };
 
 // Where a band was output on its page.

@@ -9,6 +9,8 @@
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
 #include "report/engine/registry/ClassRegistry.h"
+#include "report/engine/views/TfrxBarCodeView.h"
+#include "report/engine/views/TfrxBarcode2DView.h"
 
 namespace jx::engine {
 
@@ -37,6 +39,8 @@ void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxPictureView>();
     registry.registerClass<TfrxLineView>();
     registry.registerClass<TfrxShapeView>();
+    registry.registerClass<TfrxBarCodeView>();
+    registry.registerClass<TfrxBarcode2DView>();
 
     registry.registerClass<TfrxUserDataSet>();
 }

@@ -1,0 +1,297 @@
+// Bar code views prepared in reports, rendered at printer resolution and
+// read back with real bar code readers.
+#include "tests/report/prepare/PrepareFixture.h"
+#include "tests/report/views/BarcodeDecoder.h"
+
+#include "report/engine/output/PageRenderer.h"
+#include "report/engine/output/PdfExport.h"
+#include "report/engine/registry/ClassRegistry.h"
+#include "report/engine/views/BarcodeDrawing.h"
+#include "report/engine/views/TfrxBarCodeView.h"
+#include "report/engine/views/TfrxBarcode2DView.h"
+
+#include <QMetaEnum>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using jx::engine::BarcodeDrawing;
+using jx::engine::PreparedKind;
+using jx::engine::PreparedObject;
+using jx::test::DecodeBarcodes;
+using jx::test::Reader;
+using jx::test::ReportBuilder;
+
+namespace {
+
+template <typename T>
+T* AddView(TfrxBand* band, const QString& name, QRectF mm) {
+    auto view = std::make_unique<T>();
+    view->SetParent(band);
+    T* raw = view.release();
+    raw->SetName(name);
+    raw->SetBounds(mm.left(), mm.top(), mm.width(), mm.height());
+    return raw;
+}
+
+const BarcodeDrawing* DrawingOf(const PreparedObject* o) {
+    if (!o || o->Kind != PreparedKind::Drawing) return nullptr;
+    return dynamic_cast<const BarcodeDrawing*>(o->Drawing.get());
+}
+
+QImage Page(ReportBuilder& b, int page = 0) { return jx::engine::RenderPageImage(b.Pages().Page(page), 300); }
+
+template <typename E>
+E EnumKey(const char* key) {
+    bool ok = false;
+    const int value = QMetaEnum::fromType<E>().keyToValue(key, &ok);
+    if (!ok) throw std::invalid_argument(key);
+    return E(value);
+}
+
+struct LinearCase {
+    const char* barType;
+    const char* text;
+    const char* decoded;
+};
+
+std::ostream& operator<<(std::ostream& out, const LinearCase& c) { return out << c.barType << ' ' << c.text; }
+
+class LinearSymbology : public ::testing::TestWithParam<LinearCase> {};
+
+TEST_P(LinearSymbology, RenderedBarcodeDecodesToItsText) {
+    if (!jx::test::HasReader(Reader::Zbar)) GTEST_SKIP() << "zbarimg is not installed";
+    const LinearCase& c = GetParam();
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
+    auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("BarCode1"), {10, 2, 120, 25});
+    view->BarType = EnumKey<frxbar::TfrxBarcodeType>(c.barType);
+    view->Text = QString::fromUtf8(c.text);
+    view->Zoom = 1.5;
+    ASSERT_TRUE(b.Prepare());
+    const auto objects = b.ObjectsOf(0, QStringLiteral("BarCode1"));
+    ASSERT_EQ(objects.size(), 1u);
+    const BarcodeDrawing* drawing = DrawingOf(objects[0]);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->Error(), QString());
+    EXPECT_EQ(DecodeBarcodes(Page(b)), QStringList{QString::fromUtf8(c.decoded)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbologies, LinearSymbology,
+    ::testing::Values(LinearCase{"bcCode128", "JX-2024/0001 ab", "JX-2024/0001 ab"},
+                      LinearCase{"bcCode128A", "ABC-123", "ABC-123"},
+                      LinearCase{"bcCode128B", "Print me 42", "Print me 42"},
+                      LinearCase{"bcCode128C", "20241217", "20241217"},
+                      LinearCase{"bcCode39", "JX-39 A", "JX-39 A"},
+                      LinearCase{"bcCode93", "CODE 93", "CODE 93"},
+                      LinearCase{"bcCode_2_5_interleaved", "12345670", "12345670"},
+                      LinearCase{"bcCodeEAN13", "590123412345", "5901234123457"},
+                      LinearCase{"bcCodeEAN13", "6901234567892", "6901234567892"},
+                      LinearCase{"bcCodeEAN8", "9638507", "96385074"},
+                      LinearCase{"bcCodeUPC_A", "03600029145", "036000291452"},
+                      LinearCase{"bcCodeCodabar", "A40156B", "A40156B"}));
+
+struct SquareCase {
+    const char* barType;
+    const char* text;
+    Reader reader;
+};
+
+std::ostream& operator<<(std::ostream& out, const SquareCase& c) { return out << c.barType; }
+
+class TwoDimensionalSymbology : public ::testing::TestWithParam<SquareCase> {};
+
+TEST_P(TwoDimensionalSymbology, RenderedSymbolDecodesToItsText) {
+    const SquareCase& c = GetParam();
+    if (!jx::test::HasReader(c.reader)) GTEST_SKIP() << "no reader for " << c.barType;
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 45);
+    auto* view = AddView<TfrxBarcode2DView>(title, QStringLiteral("Code2D"), {10, 2, 40, 40});
+    view->BarType = EnumKey<frxbar::TfrxBarcode2DType>(c.barType);
+    view->Text = QString::fromUtf8(c.text);
+    ASSERT_TRUE(b.Prepare());
+    const BarcodeDrawing* drawing = DrawingOf(b.ObjectsOf(0, QStringLiteral("Code2D")).at(0));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->Error(), QString());
+    EXPECT_EQ(DecodeBarcodes(Page(b), c.reader), QStringList{QString::fromUtf8(c.text)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbologies, TwoDimensionalSymbology,
+                         ::testing::Values(SquareCase{"bcCodeQR", "https://print.example/r?id=42", Reader::Zbar},
+                                           SquareCase{"bcCodeQR", "收款收据 No.42 人民币壹佰元整", Reader::Zbar},
+                                           SquareCase{"bcCodeDataMatrix", "JX-DM-0042", Reader::Dmtx}));
+
+// No reader for PDF417 is packaged: the symbol is laid out by zint with the
+// rows and columns of a PDF417 symbol, and drawn inside the view.
+TEST(Pdf417, LaysOutRowsOfCodewordsInsideTheView) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
+    auto* view = AddView<TfrxBarcode2DView>(title, QStringLiteral("Pdf"), {10, 2, 80, 25});
+    view->BarType = frxbar::bcCodePDF417;
+    view->Text = QStringLiteral("JX PDF417 0042");
+    ASSERT_TRUE(b.Prepare());
+    const BarcodeDrawing* drawing = DrawingOf(b.ObjectsOf(0, QStringLiteral("Pdf")).at(0));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->Error(), QString());
+    EXPECT_LE(drawing->SymbolSize().width(), 80.001);
+    EXPECT_LE(drawing->SymbolSize().height(), 25.001);
+    EXPECT_GT(drawing->SymbolSize().width(), drawing->SymbolSize().height()); // rows wider than tall
+}
+
+class Rotation : public ::testing::TestWithParam<int> {};
+
+// Turned a quarter, the bars run across the view's width and the symbol
+// reads along its height.
+TEST_P(Rotation, TurnedBarcodeStillDecodesAndRunsAlongTheTurnedSide) {
+    if (!jx::test::HasReader(Reader::Zbar)) GTEST_SKIP() << "zbarimg is not installed";
+    const int rotation = GetParam();
+    const bool turned = rotation == 90 || rotation == 270;
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 80);
+    const QRectF box = turned ? QRectF(20, 2, 25, 75) : QRectF(20, 2, 75, 25);
+    auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("Turned"), box);
+    view->BarType = frxbar::bcCode128;
+    view->Text = QStringLiteral("ROT-%1").arg(rotation);
+    view->Rotation = rotation;
+    view->Zoom = 2;
+    view->HAlign = frx::haCenter;
+    ASSERT_TRUE(b.Prepare());
+    const QImage page = Page(b);
+    EXPECT_EQ(DecodeBarcodes(page), QStringList{view->Text});
+
+    // The dark pixels stay inside the view and span more of its long side.
+    const double k = 300 / 25.4;
+    const QRectF onPage = b.RectsOf(0, QStringLiteral("Turned")).at(0);
+    QRect dark;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) dark |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(dark.isEmpty());
+    EXPECT_TRUE(QRectF(onPage.left() * k - 2, onPage.top() * k - 2, onPage.width() * k + 4, onPage.height() * k + 4)
+                    .contains(QRectF(dark)));
+    if (turned) EXPECT_GT(dark.height(), 1.5 * dark.width());
+    else EXPECT_GT(dark.width(), 1.5 * dark.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuarterTurns, Rotation, ::testing::Values(0, 90, 180, 270));
+
+// A bar code bound to a data field and one with an expression encode each
+// record's value.
+TEST(DataBoundBarcode, EncodesEachRecordsValue) {
+    if (!jx::test::HasReader(Reader::Zbar)) GTEST_SKIP() << "zbarimg is not installed";
+    ReportBuilder b;
+    TfrxDBDataset* d = b.Data(QStringLiteral("d"), {QStringLiteral("code")},
+                              {{QStringLiteral("JX0001")}, {QStringLiteral("JX0002")}, {QStringLiteral("JX0003")}});
+    auto* master = b.Master(QStringLiteral("MasterData1"), d, 25);
+    auto* field = AddView<TfrxBarCodeView>(master, QStringLiteral("ByField"), {5, 2, 70, 20});
+    field->BarType = frxbar::bcCode128;
+    field->SetDataSet(d);
+    field->DataField = QStringLiteral("code");
+    auto* expression = AddView<TfrxBarcode2DView>(master, QStringLiteral("ByExpression"), {110, 2, 20, 20});
+    expression->Expression = QStringLiteral("<d.\"code\"> + '-QR'");
+    ASSERT_TRUE(b.Prepare());
+
+    QStringList texts = DecodeBarcodes(Page(b));
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("JX0001"), QStringLiteral("JX0001-QR"), QStringLiteral("JX0002"),
+                                  QStringLiteral("JX0002-QR"), QStringLiteral("JX0003"), QStringLiteral("JX0003-QR")}));
+    // The view itself is left as it was.
+    EXPECT_EQ(field->Data(), field->Text);
+}
+
+struct InvalidCase {
+    const char* name;
+    bool twoDimensional;
+    int barType;
+    QString text;
+    const char* says;
+};
+
+std::ostream& operator<<(std::ostream& out, const InvalidCase& c) { return out << c.name; }
+
+class InvalidData : public ::testing::TestWithParam<InvalidCase> {};
+
+// Data a symbology cannot hold does not stop the report: the view shows why
+// in red where the bar code would be.
+TEST_P(InvalidData, IsDrawnAsAnErrorInsteadOfBars) {
+    const InvalidCase& c = GetParam();
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
+    const QRectF box(10, 2, 60, 25);
+    if (c.twoDimensional) {
+        auto* view = AddView<TfrxBarcode2DView>(title, QStringLiteral("Bad"), box);
+        view->BarType = frxbar::TfrxBarcode2DType(c.barType);
+        view->Text = c.text;
+    } else {
+        auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("Bad"), box);
+        view->BarType = frxbar::TfrxBarcodeType(c.barType);
+        view->Text = c.text;
+    }
+    ASSERT_TRUE(b.Prepare());
+    const BarcodeDrawing* drawing = DrawingOf(b.ObjectsOf(0, QStringLiteral("Bad")).at(0));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(drawing->Error().startsWith(QStringLiteral("条码数据无效：")));
+    EXPECT_TRUE(drawing->Error().contains(QString::fromUtf8(c.says), Qt::CaseInsensitive)) << drawing->Error().toStdString();
+
+    const QImage page = Page(b);
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor p = page.pixelColor(x, y);
+            if (p.red() > 200 && p.green() < 100 && p.blue() < 100) ++red;
+        }
+    EXPECT_GT(red, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvalidData,
+    ::testing::Values(InvalidCase{"LettersInEan13", false, frxbar::bcCodeEAN13, QStringLiteral("59012341234X"), "EAN-13"},
+                      InvalidCase{"WrongEan13CheckDigit", false, frxbar::bcCodeEAN13, QStringLiteral("5901234123450"), "check"},
+                      InvalidCase{"OddCode128C", false, frxbar::bcCode128C, QStringLiteral("12345"), "128C"},
+                      InvalidCase{"LowerCaseCode128A", false, frxbar::bcCode128A, QStringLiteral("abc"), "128A"},
+                      InvalidCase{"ChineseInCode39", false, frxbar::bcCode39, QStringLiteral("编号42"), "invalid"},
+                      InvalidCase{"TooLongForQr", true, frxbar::bcCodeQR, QString(8000, QLatin1Char('9')), "too long"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The PDF export draws the bars as vectors: no picture in the file, and the
+// page rendered from it reads back.
+TEST(BarcodePdf, IsVectorAndReadsBack) {
+    if (!jx::test::HasReader(Reader::Zbar)) GTEST_SKIP() << "zbarimg is not installed";
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 50);
+    auto* linear = AddView<TfrxBarCodeView>(title, QStringLiteral("Linear"), {10, 2, 80, 20});
+    linear->BarType = frxbar::bcCode128;
+    linear->Text = QStringLiteral("PDF-128");
+    auto* qr = AddView<TfrxBarcode2DView>(title, QStringLiteral("Qr"), {120, 2, 30, 30});
+    qr->Text = QStringLiteral("PDF-QR");
+    ASSERT_TRUE(b.Prepare());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
+    jx::engine::ExportToPdf(b.Pages(), pdf);
+
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(listed.size(), 2) << "only the heading lines, no pictures";
+
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                  dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    QStringList texts = DecodeBarcodes(QImage(dir.filePath(QStringLiteral("page.png"))));
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("PDF-128"), QStringLiteral("PDF-QR")}));
+}
+
+TEST(BarcodeClasses, AreRegisteredUnderTheirTemplateNames) {
+    const jx::engine::ClassRegistry& registry = jx::engine::ClassRegistry::instance();
+    for (const char* name : {"TfrxBarCodeView", "TfrxBarcode2DView"}) {
+        std::unique_ptr<TfrxComponent> object = registry.create(QString::fromLatin1(name));
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_STREQ(object->metaObject()->className(), name);
+    }
+}
+
+} // namespace
