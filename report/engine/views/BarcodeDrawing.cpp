@@ -39,38 +39,88 @@ void addCircle(QPainterPath& path, const zint_vector_circle& c) {
 
 } // namespace
 
-BarcodeDrawing::BarcodeDrawing(ZintSymbol& symbol, double unitsPerMm, const BarcodeLook& look, const QString& textBelow)
-    : FLook(look), FUnitsPerMm(unitsPerMm) {
+BarcodeDrawing::BarcodeDrawing(BarcodeRecipe recipe, const BarcodeLook& look)
+    : FRecipe(std::move(recipe)), FLook(look), FEncode(true) {}
+
+BarcodeDrawing::BarcodeDrawing(const QString& error, const BarcodeLook& look) : FLook(look) {
+    FShapes.Error = error;
+}
+
+BarcodeDrawing::BarcodeDrawing(const BarcodeLook& look) : FLook(look) {}
+
+BarcodeDrawing::~BarcodeDrawing() = default;
+
+QString BarcodeDrawing::ErrorText(const QString& cause) { return QStringLiteral("条码数据无效：%1").arg(cause); }
+
+const BarcodeDrawing::Shapes& BarcodeDrawing::laidOut() const {
+    if (FEncode) std::call_once(FOnce, [this] { layOut(FShapes); });
+    return FShapes;
+}
+
+QString BarcodeDrawing::Error() const { return laidOut().Error; }
+
+bool BarcodeDrawing::IsEmpty() const {
+    const Shapes& s = laidOut();
+    return s.Rects.empty() && s.Others.isEmpty() && s.Error.isEmpty();
+}
+
+QSizeF BarcodeDrawing::SymbolSize() const {
+    const Shapes& s = laidOut();
+    return {s.Size.width() / s.UnitsPerMm, s.Size.height() / s.UnitsPerMm};
+}
+
+void BarcodeDrawing::layOut(Shapes& shapes) const {
+    const BarcodeRecipe& r = FRecipe;
+    ZintSymbol symbol(r.Symbology);
+    symbol->show_hrt = r.ShowText ? 1 : 0;
+    symbol->option_2 = r.Option2;
+    symbol->input_mode |= r.InputModeFlags;
+    symbol->whitespace_width = r.QuietZone;
+    symbol->whitespace_height = r.QuietZone;
+    if (r.Height > 0) symbol->height = r.Height;
+    if (!symbol.Encode(r.Data)) {
+        shapes.Error = ErrorText(symbol.Error());
+        return;
+    }
     const zint_vector* vector = symbol->vector;
     if (!vector) return;
-    FSize = QSizeF(vector->width, vector->height);
-    for (const zint_vector_rect* r = vector->rectangles; r; r = r->next) FBars.addRect(QRectF(r->x, r->y, r->width, r->height));
-    for (const zint_vector_hexagon* h = vector->hexagons; h; h = h->next) FBars.addPolygon(hexagon(*h));
-    FGround.setFillRule(Qt::OddEvenFill);
-    for (const zint_vector_circle* c = vector->circles; c; c = c->next) addCircle(c->colour ? FGround : FBars, *c);
-    for (const zint_vector_string* s = vector->strings; s; s = s->next)
-        FLabels.push_back({QPointF(s->x, s->y), s->fsize, s->halign,
-                           QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
-    if (!textBelow.isEmpty()) {
+    shapes.Size = QSizeF(vector->width, vector->height);
+    double unitsPerMm = r.UnitsPerMm;
+    if (unitsPerMm <= 0) {
+        // Fitted: modules of the given size, smaller where the symbol would not fit.
+        const double textMm = r.TextBelow.isEmpty() ? 0 : FLook.Font.Size * 25.4 / 72 * 1.3;
+        unitsPerMm = r.MinUnitsPerMm;
+        if (r.Box.width() > 0) unitsPerMm = std::max(unitsPerMm, vector->width / r.Box.width());
+        if (r.Box.height() - textMm > 0) unitsPerMm = std::max(unitsPerMm, vector->height / (r.Box.height() - textMm));
+    }
+    shapes.UnitsPerMm = unitsPerMm;
+    shapes.Font = OutputFont(FLook.Font);
+    for (const zint_vector_rect* v = vector->rectangles; v; v = v->next) shapes.Rects.emplace_back(v->x, v->y, v->width, v->height);
+    for (const zint_vector_hexagon* h = vector->hexagons; h; h = h->next) shapes.Others.addPolygon(hexagon(*h));
+    shapes.Ground.setFillRule(Qt::OddEvenFill);
+    for (const zint_vector_circle* c = vector->circles; c; c = c->next) addCircle(c->colour ? shapes.Ground : shapes.Others, *c);
+    for (const zint_vector_string* t = vector->strings; t; t = t->next)
+        shapes.Labels.push_back({QPointF(t->x, t->y), t->fsize, t->halign,
+                                 QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length)});
+    if (!r.TextBelow.isEmpty()) {
         // The font's size in zint units, a line below the symbol.
-        const double size = look.Font.Size * 25.4 / 72 * unitsPerMm;
-        FLabels.push_back({QPointF(FSize.width() / 2, FSize.height() + size), size, 0, textBelow});
-        FSize.setHeight(FSize.height() + size * 1.3);
+        const double size = FLook.Font.Size * 25.4 / 72 * unitsPerMm;
+        shapes.Labels.push_back({QPointF(shapes.Size.width() / 2, shapes.Size.height() + size), size, 0, r.TextBelow});
+        shapes.Size.setHeight(shapes.Size.height() + size * 1.3);
     }
 }
 
-BarcodeDrawing::BarcodeDrawing(const QString& error, const BarcodeLook& look) : FLook(look), FError(error) {}
-
 void BarcodeDrawing::Draw(QPainter& painter, const QRectF& box, double k) const {
-    if (!FError.isEmpty()) {
+    const Shapes& shapes = laidOut();
+    if (!shapes.Error.isEmpty()) {
         QFont font = OutputFont(FLook.Font);
         font.setPixelSize(std::max(1, int(std::lround(2.5 * k))));
         painter.setFont(font);
         painter.setPen(Qt::red);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, FError);
+        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, shapes.Error);
         return;
     }
-    if (FBars.isEmpty()) return;
+    if (shapes.Rects.empty() && shapes.Others.isEmpty()) return;
     QTransform turn;
     switch (FLook.Rotation) {
     case 90: turn.translate(box.left(), box.bottom()).rotate(-90); break;
@@ -79,24 +129,27 @@ void BarcodeDrawing::Draw(QPainter& painter, const QRectF& box, double k) const 
     default: turn.translate(box.left(), box.top()); break;
     }
     const double length = FLook.Rotation == 90 || FLook.Rotation == 270 ? box.height() : box.width();
-    const double s = k / FUnitsPerMm; // device units per zint unit
+    const double s = k / shapes.UnitsPerMm; // device units per zint unit
     double x = 0;
-    if (FLook.HAlign == frx::haRight) x = length - FSize.width() * s;
-    else if (FLook.HAlign == frx::haCenter) x = (length - FSize.width() * s) / 2;
+    if (FLook.HAlign == frx::haRight) x = length - shapes.Size.width() * s;
+    else if (FLook.HAlign == frx::haCenter) x = (length - shapes.Size.width() * s) / 2;
     painter.setTransform(turn, true);
     painter.translate(x, 0);
 
     painter.save();
     painter.scale(s, s);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(FBars, FLook.Bars);
-    if (!FGround.isEmpty()) painter.fillPath(FGround, Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(FLook.Bars);
+    painter.drawRects(shapes.Rects.data(), int(shapes.Rects.size()));
+    if (!shapes.Others.isEmpty()) painter.fillPath(shapes.Others, FLook.Bars);
+    if (!shapes.Ground.isEmpty()) painter.fillPath(shapes.Ground, Qt::white);
     painter.restore();
 
-    if (FLabels.empty()) return;
-    QFont font = OutputFont(FLook.Font);
+    if (shapes.Labels.empty()) return;
+    QFont font = shapes.Font;
     painter.setPen(FLook.Font.Color);
-    for (const Label& label : FLabels) {
+    for (const Label& label : shapes.Labels) {
         font.setPixelSize(std::max(1, int(std::lround(label.Size * s))));
         painter.setFont(font);
         const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(label.Text);

@@ -1,16 +1,21 @@
 #pragma once
 // A bar code laid out by zint, drawn as vectors (sharp at any resolution)
 // in the view's box: turned by its rotation, placed by its alignment, or an
-// error text where the data cannot be encoded.
+// error text where the data cannot be encoded. Preparation only records
+// what to encode; the symbol is laid out once, when first drawn or asked
+// about, so that pages of thousands of bar codes prepare quickly.
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxTypes.h"
 #include "report/engine/ViewDrawing.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <mutex>
 #include <vector>
 
 namespace jx::engine {
@@ -22,25 +27,45 @@ struct BarcodeLook {
     frx::TfrxHAlign HAlign = frx::haLeft;
     TfrxFont Font;
     QColor Bars = Qt::black;
-    QSizeF Box;                // the view's size, mm
+    friend bool operator==(const BarcodeLook&, const BarcodeLook&) = default;
+};
+
+// What zint encodes and how large it is drawn.
+struct BarcodeRecipe {
+    int Symbology = 0;
+    QByteArray Data;           // UTF-8
+    bool ShowText = false;     // zint's readable text
+    int Option2 = 0;
+    int InputModeFlags = 0;
+    int QuietZone = 0;         // modules
+    float Height = 0;          // bar height in modules; 0: zint's own
+    // Zint units (two to the module) per mm; 0: fitted into the box, at
+    // least MinUnitsPerMm.
+    double UnitsPerMm = 0;
+    double MinUnitsPerMm = 0;
+    QSizeF Box;                // mm: length along the symbol, then across
+    QString TextBelow;         // written below the symbol by us
 };
 
 class BarcodeDrawing : public ViewDrawing {
 public:
-    // Takes the laid-out symbol; `unitsPerMm` zint units to the millimetre.
-    BarcodeDrawing(ZintSymbol& symbol, double unitsPerMm, const BarcodeLook& look, const QString& textBelow = {});
-    // A drawing of the failure to encode.
+    BarcodeDrawing(BarcodeRecipe recipe, const BarcodeLook& look);
+    // A drawing of data refused before encoding.
     BarcodeDrawing(const QString& error, const BarcodeLook& look);
     // Nothing to draw (no data).
-    explicit BarcodeDrawing(const BarcodeLook& look) : FLook(look) {}
+    explicit BarcodeDrawing(const BarcodeLook& look);
+    ~BarcodeDrawing() override;
 
     void Draw(QPainter& painter, const QRectF& box, double unitsPerMm) const override;
 
     // Why the data could not be encoded; empty when it was.
-    const QString& Error() const { return FError; }
-    bool IsEmpty() const { return FBars.isEmpty() && FError.isEmpty(); }
+    QString Error() const;
+    bool IsEmpty() const;
     // The symbol's size in mm as drawn (length along the bars' direction first).
-    QSizeF SymbolSize() const { return {FSize.width() / FUnitsPerMm, FSize.height() / FUnitsPerMm}; }
+    QSizeF SymbolSize() const;
+
+    // The message of data that cannot be encoded.
+    static QString ErrorText(const QString& cause);
 
 private:
     struct Label {
@@ -49,13 +74,26 @@ private:
         int HAlign;   // 0 centre, 1 left, 2 right
         QString Text;
     };
+    struct Shapes {
+        // Bars as rectangles: outputs draw them as one rectangle operation
+        // each (PDF "re"), far shorter than paths.
+        std::vector<QRectF> Rects;
+        QPainterPath Others;  // hexagons and dots
+        QPainterPath Ground;  // shapes in the ground colour over the bars
+        std::vector<Label> Labels;
+        QSizeF Size;          // zint units
+        double UnitsPerMm = 1;
+        QString Error;
+        QFont Font;           // of the labels, before sizing
+    };
+    const Shapes& laidOut() const;
+    void layOut(Shapes& shapes) const;
+
+    BarcodeRecipe FRecipe;
     BarcodeLook FLook;
-    QPainterPath FBars;         // foreground shapes
-    QPainterPath FGround;       // shapes drawn in the ground colour over the bars
-    std::vector<Label> FLabels;
-    QSizeF FSize;               // zint units
-    double FUnitsPerMm = 1;
-    QString FError;
+    bool FEncode = false;
+    mutable std::once_flag FOnce;
+    mutable Shapes FShapes;
 };
 
 } // namespace jx::engine

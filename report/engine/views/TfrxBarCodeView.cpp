@@ -90,6 +90,10 @@ bool optionalCheckDigit(int symbology) {
 
 } // namespace
 
+TfrxBarCodeView::DrawnSettings TfrxBarCodeView::Settings() const {
+    return {BarType, Zoom, CalcCheckSum, ShowText, AutoSize, Width(), Height()};
+}
+
 std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::Drawing() const {
     const QString data = Data();
     BarcodeLook look;
@@ -97,50 +101,49 @@ std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::Drawing() const 
     look.HAlign = HAlign;
     look.Font = Font;
     look.Bars = ColorBar.isValid() ? ColorBar : QColor(Qt::black);
-    look.Box = QSizeF(Width(), Height());
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                            .arg(int(BarType))
-                            .arg(look.Rotation)
-                            .arg(Zoom)
-                            .arg(int(CalcCheckSum) | int(ShowText) << 1 | int(AutoSize) << 2 | int(HAlign) << 3)
-                            .arg(Width())
-                            .arg(Height())
-                            .arg(look.Bars.rgba())
-                            .arg(Font.Name + QString::number(Font.Size) + QString::number(int(Font.Style)) +
-                                 QString::number(Font.Color.rgba()))
-                            .arg(data);
-    if (FDrawing && key == FDrawingKey) return FDrawing;
+    // Rows repeating the last value, and the designer, share the last drawing.
+    if (FDrawing && data == FDrawnData && look == FDrawnLook && Settings() == FDrawn) return FDrawing;
 
     std::shared_ptr<const jx::engine::ViewDrawing> drawing;
     if (data.isEmpty()) {
         drawing = std::make_shared<BarcodeDrawing>(look);
     } else if (const QString refused = refusal(BarType, data); !refused.isEmpty()) {
-        drawing = std::make_shared<BarcodeDrawing>(QStringLiteral("条码数据无效：%1").arg(refused), look);
+        drawing = std::make_shared<BarcodeDrawing>(BarcodeDrawing::ErrorText(refused), look);
     } else {
-        const int symbology = zintSymbology(BarType);
-        ZintSymbol symbol(symbology);
-        symbol->show_hrt = ShowText ? 1 : 0;
-        if (CalcCheckSum && optionalCheckDigit(symbology)) symbol->option_2 = 1;
-        if (symbology == BARCODE_GS1_128) symbol->input_mode |= GS1PARENS_MODE;
-        if (!symbol.Encode(data.toUtf8())) {
-            drawing = std::make_shared<BarcodeDrawing>(QStringLiteral("条码数据无效：%1").arg(symbol.Error()), look);
-        } else {
-            const bool turned = look.Rotation == 90 || look.Rotation == 270;
-            const double length = turned ? Height() : Width();
-            const double thickness = turned ? Width() : Height();
-            const double moduleMm = std::max(0.01, Zoom) * 25.4 / 96;
-            // Two zint units to the module.
-            const double unitsPerMm = AutoSize || length <= 0 ? 2 / moduleMm : symbol->vector->width / length;
-            // The bars take the height the text and guard bars leave.
-            const double besideBars = symbol->vector->height - 2 * symbol->height;
-            const double height = std::max(1.0, (thickness * unitsPerMm - besideBars) / 2);
-            if (symbol.Relayout(float(height)))
-                drawing = std::make_shared<BarcodeDrawing>(symbol, unitsPerMm, look);
-            else
-                drawing = std::make_shared<BarcodeDrawing>(QStringLiteral("条码数据无效：%1").arg(symbol.Error()), look);
+        jx::engine::BarcodeRecipe recipe;
+        recipe.Symbology = zintSymbology(BarType);
+        recipe.Data = data.toUtf8();
+        recipe.ShowText = ShowText;
+        if (CalcCheckSum && optionalCheckDigit(recipe.Symbology)) recipe.Option2 = 1;
+        if (recipe.Symbology == BARCODE_GS1_128) recipe.InputModeFlags = GS1PARENS_MODE;
+        const bool turned = look.Rotation == 90 || look.Rotation == 270;
+        const double length = turned ? Height() : Width();
+        const double thickness = turned ? Width() : Height();
+        recipe.Box = QSizeF(length, thickness);
+        const double moduleMm = std::max(0.01, Zoom) * 25.4 / 96;
+        // Two zint units to the module.
+        recipe.UnitsPerMm = 2 / moduleMm;
+        // The room the text and guard bars take beside the bars depends on
+        // the symbology and the text only, so one trial layout serves every
+        // record; so does the width when the modules have a fixed size.
+        const int besideKey = recipe.Symbology << 1 | int(ShowText);
+        if (!AutoSize || length <= 0 || FBesideBarsKey != besideKey) {
+            ZintSymbol trial(recipe.Symbology);
+            trial->show_hrt = recipe.ShowText;
+            trial->option_2 = recipe.Option2;
+            trial->input_mode |= recipe.InputModeFlags;
+            if (trial.Encode(recipe.Data)) {
+                FBesideBars = trial->vector->height - 2 * trial->height;
+                FBesideBarsKey = besideKey;
+                if (!AutoSize && length > 0) recipe.UnitsPerMm = trial->vector->width / length;
+            }
         }
+        recipe.Height = float(std::max(1.0, (thickness * recipe.UnitsPerMm - FBesideBars) / 2));
+        drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look);
     }
-    FDrawingKey = key;
+    FDrawnData = data;
+    FDrawnLook = look;
+    FDrawn = Settings();
     FDrawing = drawing;
     return drawing;
 }

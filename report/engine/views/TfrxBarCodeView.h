@@ -5,6 +5,7 @@
 // the readable text below them when ShowText.
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxView.h"
+#include "report/engine/views/BarcodeDrawing.h"
 #include "report/engine/views/BarcodeTypes.h"
 
 #include <QColor>
@@ -58,6 +59,19 @@ private:
     std::optional<QString> FData;
     // The last drawing made and what it was made from: rows repeating a
     // value share it.
-    mutable QString FDrawingKey;
+    struct DrawnSettings {
+        frxbar::TfrxBarcodeType BarType;
+        double Zoom;
+        bool CalcCheckSum, ShowText, AutoSize;
+        double Width, Height;
+        friend bool operator==(const DrawnSettings&, const DrawnSettings&) = default;
+    };
+    DrawnSettings Settings() const;
+    mutable QString FDrawnData;
+    mutable jx::engine::BarcodeLook FDrawnLook;
+    mutable DrawnSettings FDrawn{};
     mutable std::shared_ptr<const jx::engine::ViewDrawing> FDrawing;
+    // Zint units beside the bars (text, guard bars) for a symbology and text setting.
+    mutable int FBesideBarsKey = -1;
+    mutable double FBesideBars = 0;
 };

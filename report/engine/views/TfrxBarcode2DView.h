@@ -4,6 +4,7 @@
 // the view; the data is written below the symbol when ShowText.
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxView.h"
+#include "report/engine/views/BarcodeDrawing.h"
 #include "report/engine/views/BarcodeTypes.h"
 
 #include <QColor>
@@ -47,6 +48,17 @@ public:
 
 private:
     std::optional<QString> FData;
-    mutable QString FDrawingKey;
+    struct DrawnSettings {
+        frxbar::TfrxBarcode2DType BarType;
+        double Zoom;
+        bool ShowText;
+        int QuietZone;
+        double Width, Height;
+        friend bool operator==(const DrawnSettings&, const DrawnSettings&) = default;
+    };
+    DrawnSettings Settings() const;
+    mutable QString FDrawnData;
+    mutable jx::engine::BarcodeLook FDrawnLook;
+    mutable DrawnSettings FDrawn{};
     mutable std::shared_ptr<const jx::engine::ViewDrawing> FDrawing;
 };
