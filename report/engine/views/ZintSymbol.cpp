@@ -15,7 +15,6 @@ ZintSymbol::ZintSymbol(int symbology) : FSymbol(ZBarcode_Create()) {
 ZintSymbol::~ZintSymbol() = default;
 
 bool ZintSymbol::Encode(const QByteArray& data) {
-    FData = data;
     const int result = ZBarcode_Encode_and_Buffer_Vector(FSymbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
                                                          int(data.size()), 0);
     if (result >= ZINT_ERROR) {
@@ -23,13 +22,6 @@ bool ZintSymbol::Encode(const QByteArray& data) {
         return false;
     }
     return true;
-}
-
-// Row heights are fixed while encoding, so a new height encodes again.
-bool ZintSymbol::Relayout(float height) {
-    ZBarcode_Clear(FSymbol.get());
-    FSymbol->height = height;
-    return Encode(QByteArray(FData));
 }
 
 } // namespace jx::engine

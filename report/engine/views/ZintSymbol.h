@@ -22,8 +22,6 @@ public:
     // Encodes UTF-8 data and lays it out; false with Error() on failure
     // (warnings count as success).
     bool Encode(const QByteArray& data);
-    // Lays the encoded symbol out again, bars `height` modules high.
-    bool Relayout(float height);
     QString Error() const { return FError; }
 
 private:
@@ -31,7 +29,6 @@ private:
         void operator()(zint_symbol* symbol) const;
     };
     std::unique_ptr<zint_symbol, Deleter> FSymbol;
-    QByteArray FData;
     QString FError;
 };
 

@@ -3,6 +3,7 @@
 #include "tests/report/prepare/PrepareFixture.h"
 #include "tests/report/views/BarcodeDecoder.h"
 
+#include "report/engine/designer/WorkspacePainter.h"
 #include "report/engine/output/PageRenderer.h"
 #include "report/engine/output/PdfExport.h"
 #include "report/engine/registry/ClassRegistry.h"
@@ -11,6 +12,7 @@
 #include "report/engine/views/TfrxBarcode2DView.h"
 
 #include <QMetaEnum>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -283,6 +285,74 @@ TEST(BarcodePdf, IsVectorAndReadsBack) {
     QStringList texts = DecodeBarcodes(QImage(dir.filePath(QStringLiteral("page.png"))));
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("PDF-128"), QStringLiteral("PDF-QR")}));
+}
+
+// The optional check digit is added when asked for, and read back with the data.
+TEST(CheckDigit, IsAddedWhenAskedFor) {
+    if (!jx::test::HasReader(Reader::Zbar)) GTEST_SKIP() << "zbarimg is not installed";
+    struct Case {
+        frxbar::TfrxBarcodeType type;
+        QString text, without, with;
+    };
+    // Code 39's modulo 43 check of "JX39" is "L"; the 2 of 5 check of 1234567
+    // is 0, and without it the odd number of digits gets a leading zero.
+    for (const Case& c : {Case{frxbar::bcCode39, QStringLiteral("JX39"), QStringLiteral("JX39"), QStringLiteral("JX39L")},
+                          Case{frxbar::bcCode_2_5_interleaved, QStringLiteral("1234567"), QStringLiteral("01234567"), QStringLiteral("12345670")}}) {
+        for (bool check : {false, true}) {
+            ReportBuilder b;
+            auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
+            auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("Checked"), {10, 2, 100, 25});
+            view->BarType = c.type;
+            view->Text = c.text;
+            view->Zoom = 1.5;
+            view->CalcCheckSum = check;
+            ASSERT_TRUE(b.Prepare());
+            EXPECT_EQ(DecodeBarcodes(Page(b)), QStringList{check ? c.with : c.without})
+                << c.text.toStdString() << (check ? " with check digit" : "");
+        }
+    }
+}
+
+// The readable text below the bars goes into the PDF as text, and only when
+// ShowText is set.
+TEST(ReadableText, IsWrittenBelowTheBarsOnlyWhenShown) {
+    for (bool shown : {true, false}) {
+        ReportBuilder b;
+        auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
+        auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("Ean"), {10, 2, 60, 25});
+        view->BarType = frxbar::bcCodeEAN13;
+        view->Text = QStringLiteral("690123456789");
+        view->ShowText = shown;
+        view->Zoom = 2;
+        ASSERT_TRUE(b.Prepare());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("ean.pdf"));
+        jx::engine::ExportToPdf(b.Pages(), pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified().remove(QLatin1Char(' '));
+        // The check digit zint adds is written too.
+        EXPECT_EQ(words, shown ? QStringLiteral("6901234567892") : QString()) << words.toStdString();
+    }
+}
+
+// The designer draws a bar code with the engine's drawing of its design text.
+TEST(DesignerPage, ShowsTheBarcodeOfItsText) {
+    if (!jx::test::HasReader(Reader::Zbar)) GTEST_SKIP() << "zbarimg is not installed";
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("Designed"), {10, 5, 80, 25});
+    view->BarType = frxbar::bcCode128;
+    view->Text = QStringLiteral("DESIGN-128");
+    view->Zoom = 1.5;
+    const double k = 300 / 25.4;
+    QImage picture(int(b.Page->PaperWidth * k), int(b.Page->PaperHeight * k), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    jx::engine::paintDesignPage(painter, *b.Page, k, 0);
+    painter.end();
+    EXPECT_EQ(DecodeBarcodes(picture), QStringList{view->Text});
 }
 
 TEST(BarcodeClasses, AreRegisteredUnderTheirTemplateNames) {
