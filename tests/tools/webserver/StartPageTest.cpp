@@ -58,7 +58,7 @@ TEST(SampleCatalog, ReadsTheExampleSamplesWithTheirTemplatesAndData) {
     for (const tools::SampleFiles& sample : samples) {
         SCOPED_TRACE(sample.rptid);
         EXPECT_FALSE(sample.rptname.empty());
-        EXPECT_NE(sample.templateXml.find("<TfrxReport>"), std::string::npos);
+        EXPECT_NE(sample.templateXml.find("<TfrxReport"), std::string::npos);
         EXPECT_NE(sample.data.find("<dataset id="), std::string::npos);
     }
 }
