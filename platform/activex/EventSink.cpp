@@ -10,7 +10,7 @@ ComPtr<EventSink> EventSink::create(const IID& iid, Handler handler) {
 
 void EventSink::disconnect() {
     std::lock_guard lock(mutex_);
-    handler_ = nullptr;
+    handler_.reset();
 }
 
 void* EventSink::queryInterface(REFIID riid) {
@@ -37,25 +37,17 @@ HRESULT EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* rgDispId
 HRESULT EventSink::Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* pDispParams, VARIANT* pVarResult,
                           EXCEPINFO*, UINT*) {
     if (pVarResult) VariantInit(pVarResult);
-    Handler handler;
+    std::shared_ptr<const Handler> handler;
     {
         std::lock_guard lock(mutex_);
         handler = handler_;
     }
     if (!handler) return S_OK;
-    std::vector<Variant> args;
-    if (pDispParams) {
-        // The object passes them last first.
-        for (UINT i = pDispParams->cArgs; i-- > 0;) {
-            Variant arg;
-            VariantCopyInd(arg.get(), &pDispParams->rgvarg[i]);
-            args.push_back(std::move(arg));
-        }
-    }
+    const DISPPARAMS none{};
     // The handler may disconnect this sink; it stays alive for the call.
     const ComPtr<EventSink> self(this);
     try {
-        handler(dispIdMember, std::move(args));
+        (*handler)(dispIdMember, pDispParams ? *pDispParams : none);
     } catch (...) {
         // Nothing of the script's handling reaches the object.
     }

@@ -7,14 +7,16 @@
 #include "platform/com/Dispatch.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace jx::activex {
 
 class EventSink final : public com::ComObject<com::IDispatch> {
 public:
-    using Handler = std::function<void(com::DISPID dispid, std::vector<com::Variant> args)>;
+    // The arguments as the object passed them (last first), valid for the
+    // call only: a handler that keeps them copies them.
+    using Handler = std::function<void(com::DISPID dispid, const com::DISPPARAMS& params)>;
 
     // Answers to the event interface `iid` besides IUnknown and IDispatch.
     static com::ComPtr<EventSink> create(const com::IID& iid, Handler handler);
@@ -29,14 +31,16 @@ public:
                         com::DISPPARAMS* pDispParams, com::VARIANT* pVarResult, com::EXCEPINFO* pExcepInfo,
                         com::UINT* puArgErr) override;
 
-    EventSink(const com::IID& iid, Handler handler) : iid_(iid), handler_(std::move(handler)) {}
+    EventSink(const com::IID& iid, Handler handler)
+        : iid_(iid), handler_(std::make_shared<const Handler>(std::move(handler))) {}
 
 private:
     void* queryInterface(com::REFIID riid) override;
 
     com::IID iid_;
     std::mutex mutex_;  // objects may fire from threads of their own
-    Handler handler_;
+    // Shared, not copied, for each event: a call holds it while it runs.
+    std::shared_ptr<const Handler> handler_;
 };
 
 } // namespace jx::activex

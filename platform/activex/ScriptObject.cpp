@@ -74,8 +74,8 @@ void ScriptObject::connectEvents(EventHandler handler) {
     for (const Member& m : members_.all())
         if (m.kind == MemberKind::Event) names.emplace(m.dispid, m.name);
     auto sink = EventSink::create(events_->iid, [names = std::move(names), handler = std::move(handler)](
-                                                    DISPID dispid, std::vector<Variant> args) {
-        if (const auto name = names.find(dispid); name != names.end()) handler(name->second, std::move(args));
+                                                    DISPID dispid, const DISPPARAMS& params) {
+        if (const auto name = names.find(dispid); name != names.end()) handler(name->second, params);
     });
     DWORD cookie = 0;
     if (FAILED(events_->point->Advise(static_cast<IDispatch*>(sink.get()), &cookie))) return;

@@ -13,7 +13,8 @@ namespace jx::activex {
 
 class ScriptObject {
 public:
-    using EventHandler = std::function<void(const QString& event, std::vector<com::Variant> args)>;
+    // The arguments as the object passed them (last first), valid for the call only.
+    using EventHandler = std::function<void(const QString& event, const com::DISPPARAMS& params)>;
 
     ScriptObject(com::ComPtr<com::IDispatch> object, std::optional<com::CLSID> clsid);
     ~ScriptObject();

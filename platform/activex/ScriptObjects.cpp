@@ -27,6 +27,14 @@ QJsonObject describe(const Member& m) {
 
 } // namespace
 
+QJsonValue EventArgs::toScript(std::size_t i) const { return activex::toScript(at(i), objects_); }
+
+QJsonArray EventArgs::toJson() const {
+    QJsonArray values;
+    for (std::size_t i = 0; i < size(); ++i) values.append(toScript(i));
+    return values;
+}
+
 ScriptObjects::ScriptObjects(Callers callers, EventHandler events) : callers_(callers), events_(std::move(events)) {}
 
 ScriptObjects::~ScriptObjects() { releaseAll(); }
@@ -44,13 +52,28 @@ QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object) { return adopt(std::m
 QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object, std::optional<CLSID> clsid) {
     const qint64 id = nextId_++;
     auto hosted = std::make_shared<ScriptObject>(std::move(object), clsid);
-    hosted->connectEvents([this, id](const QString& event, std::vector<Variant> args) {
+    hosted->connectEvents([this, id](const QString& event, const DISPPARAMS& params) {
         if (QThread::currentThread() == thread_.thread()) {
-            deliver(id, event, args);
-        } else {
-            QMetaObject::invokeMethod(&thread_, [this, id, event, args = std::move(args)] { deliver(id, event, args); },
-                                      Qt::QueuedConnection);
+            deliver(id, event, params);
+            return;
         }
+        // The arguments outlive the call only as copies of their own.
+        std::vector<Variant> kept;
+        kept.reserve(params.cArgs);
+        for (UINT i = 0; i < params.cArgs; ++i) {
+            Variant arg;
+            VariantCopyInd(arg.get(), &params.rgvarg[i]);
+            kept.push_back(std::move(arg));
+        }
+        QMetaObject::invokeMethod(
+            &thread_,
+            [this, id, event, kept = std::move(kept)] {
+                std::vector<VARIANT> args;
+                args.reserve(kept.size());
+                for (const Variant& arg : kept) args.push_back(*arg.get());
+                deliver(id, event, DISPPARAMS{args.data(), nullptr, static_cast<UINT>(args.size()), 0});
+            },
+            Qt::QueuedConnection);
     });
     QJsonArray members;
     for (const Member& m : hosted->members().all()) members.append(describe(m));
@@ -60,11 +83,9 @@ QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object, std::optional<CLSID> 
                        {QStringLiteral("members"), members}};
 }
 
-void ScriptObjects::deliver(qint64 id, const QString& event, const std::vector<Variant>& args) {
+void ScriptObjects::deliver(qint64 id, const QString& event, const DISPPARAMS& params) {
     if (!events_ || !objects_.count(id)) return;
-    QJsonArray values;
-    for (const Variant& arg : args) values.append(toScript(*arg.get(), *this));
-    events_(id, event, values);
+    events_(id, event, EventArgs(params, *this));
 }
 
 IDispatch* ScriptObjects::find(qint64 id) const {

@@ -28,9 +28,26 @@ namespace jx::activex {
 
 class ScriptObject;
 
+// An event's arguments in the script's order, valid for the handler's call
+// only. Read one by one (raw or in the bridge's value form) or all as JSON.
+class EventArgs {
+public:
+    EventArgs(const com::DISPPARAMS& params, ObjectIds& objects) : params_(params), objects_(objects) {}
+
+    std::size_t size() const { return params_.cArgs; }
+    // The object passes them last first.
+    const com::VARIANT& at(std::size_t i) const { return params_.rgvarg[params_.cArgs - 1 - i]; }
+    QJsonValue toScript(std::size_t i) const;
+    QJsonArray toJson() const;
+
+private:
+    const com::DISPPARAMS& params_;
+    ObjectIds& objects_;
+};
+
 class ScriptObjects final : private ObjectIds {
 public:
-    using EventHandler = std::function<void(qint64 id, const QString& event, const QJsonArray& args)>;
+    using EventHandler = std::function<void(qint64 id, const QString& event, const EventArgs& args)>;
 
     ScriptObjects(Callers callers, EventHandler events);
     ~ScriptObjects();
@@ -52,7 +69,7 @@ private:
     QJsonObject adopt(com::ComPtr<com::IDispatch> object, std::optional<com::CLSID> clsid);
     std::shared_ptr<ScriptObject> object(const QJsonObject& request) const;
     QJsonValue run(const QJsonObject& request);
-    void deliver(qint64 id, const QString& event, const std::vector<com::Variant>& args);
+    void deliver(qint64 id, const QString& event, const com::DISPPARAMS& params);
 
     Callers callers_;
     EventHandler events_;

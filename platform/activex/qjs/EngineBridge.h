@@ -7,6 +7,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <map>
 
 class QJSEngine;
 
@@ -25,9 +26,15 @@ public:
     Q_INVOKABLE QString send(const QString& request);
 
 private:
+    void fire(qint64 id, const QString& event, const EventArgs& args);
+    QJSValue toEngine(const EventArgs& args, std::size_t i);
+
     QJSEngine& engine_;
     ScriptObjects objects_;
     QJSValue fire_;
+    QJSValue spread_;
+    // The engine's own strings of the event names in lower case, made once.
+    std::map<QString, QJSValue> eventNames_;
 };
 
 } // namespace jx::activex

@@ -2,7 +2,8 @@
 // elements and event handlers, over one synchronous call into the host.
 //
 // Evaluates to a function install(global, send, options) that defines the
-// names on `global` and answers fire(id, event, args) for the host's events.
+// names on `global` and answers fire(id, event, args) for the host's events
+// (fire.spread: see there).
 // send(text) takes a request as JSON text and answers the host's reply
 // object: {ok: true, value} or {ok: false, message}.
 // options.elements: upgrade <object classid="clsid:..."> elements and bind
@@ -146,17 +147,45 @@
         return decode(request({ op: 'create', progid: String(name) }));
     }
 
-    function fire(id, event, args) {
+    function handlerOf(id, lowerName) {
         const state = states.get(id);
-        const handler = state && state.handlers.get(lower(event));
-        if (typeof handler !== 'function') return;
+        const handler = state && state.handlers.get(lowerName);
+        return typeof handler === 'function' ? handler : null;
+    }
+
+    // A failing handler does not reach the object.
+    function report(e) {
+        if (global.console) global.console.error(String(e && e.stack || e));
+    }
+
+    function fire(id, event, args) {
+        const handler = handlerOf(id, lower(event));
+        if (!handler) return;
         try {
             handler.apply(null, args.map(decode));
         } catch (e) {
-            // A failing handler does not reach the object.
-            if (global.console) global.console.error(String(e && e.stack || e));
+            report(e);
         }
     }
+
+    // The same for a host in this engine, called once per event: the name
+    // comes in lower case and up to four arguments come spread, so that an
+    // event makes no array and no string of its own.
+    fire.spread = function (id, event, count, a, b, c, d) {
+        const handler = handlerOf(id, event);
+        if (!handler) return;
+        try {
+            switch (count) {
+            case 0: handler.call(null); break;
+            case 1: handler.call(null, decode(a)); break;
+            case 2: handler.call(null, decode(a), decode(b)); break;
+            case 3: handler.call(null, decode(a), decode(b), decode(c)); break;
+            default: handler.call(null, decode(a), decode(b), decode(c), decode(d)); break;
+            }
+        } catch (e) {
+            report(e);
+        }
+    };
 
     Object.defineProperty(global, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });
 

@@ -71,7 +71,9 @@ bool PageBridge::answerPrompt(const QUrl& securityOrigin, const QString& payload
     if (!document.objects) {
         document.objects = std::make_shared<ScriptObjects>(
             Callers::Untrusted,
-            [this, token](qint64 id, const QString& event, const QJsonArray& args) { fire(token, id, event, args); });
+            [this, token](qint64 id, const QString& event, const EventArgs& args) {
+                fire(token, id, event, args.toJson());
+            });
         document.seen = ++documentsSeen_;
         sweep(false);
     }
