@@ -1,6 +1,7 @@
 #include "report/engine/views/BarcodeDrawing.h"
 
 #include "report/engine/prepare/TextLayout.h"
+#include "report/engine/views/BarcodeData.h"
 #include "report/engine/views/ZintSymbol.h"
 
 #include <QFontMetricsF>
@@ -38,6 +39,10 @@ void addCircle(QPainterPath& path, const zint_vector_circle& c) {
 }
 
 } // namespace
+
+BarcodeLook BarcodeLook::Of(int rotation, frx::TfrxHAlign hAlign, const TfrxFont& font, const QColor& bars) {
+    return {QuarterTurn(rotation), hAlign, font, bars.isValid() ? bars : QColor(Qt::black)};
+}
 
 BarcodeDrawing::BarcodeDrawing(BarcodeRecipe recipe, const BarcodeLook& look)
     : FRecipe(std::move(recipe)), FLook(look), FEncode(true) {}

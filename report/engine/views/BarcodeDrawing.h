@@ -28,6 +28,10 @@ struct BarcodeLook {
     TfrxFont Font;
     QColor Bars = Qt::black;
     friend bool operator==(const BarcodeLook&, const BarcodeLook&) = default;
+
+    // A view's look: its rotation to the nearest quarter turn, black bars
+    // where its bar colour is not set.
+    static BarcodeLook Of(int rotation, frx::TfrxHAlign hAlign, const TfrxFont& font, const QColor& bars);
 };
 
 // What zint encodes and how large it is drawn.

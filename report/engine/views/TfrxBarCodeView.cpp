@@ -96,14 +96,11 @@ TfrxBarCodeView::DrawnSettings TfrxBarCodeView::Settings() const {
 
 std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::Drawing() const {
     const QString data = Data();
-    BarcodeLook look;
-    look.Rotation = jx::engine::QuarterTurn(Rotation);
-    look.HAlign = HAlign;
-    look.Font = Font;
-    look.Bars = ColorBar.isValid() ? ColorBar : QColor(Qt::black);
-    // Rows repeating the last value, and the designer, share the last drawing.
-    if (FDrawing && data == FDrawnData && look == FDrawnLook && Settings() == FDrawn) return FDrawing;
+    const BarcodeLook look = BarcodeLook::Of(Rotation, HAlign, Font, ColorBar);
+    return FLast.Get({data, look, Settings()}, [&] { return MakeDrawing(data, look); });
+}
 
+std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::MakeDrawing(const QString& data, const BarcodeLook& look) const {
     std::shared_ptr<const jx::engine::ViewDrawing> drawing;
     if (data.isEmpty()) {
         drawing = std::make_shared<BarcodeDrawing>(look);
@@ -141,9 +138,5 @@ std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::Drawing() const 
         recipe.Height = float(std::max(1.0, (thickness * recipe.UnitsPerMm - FBesideBars) / 2));
         drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look);
     }
-    FDrawnData = data;
-    FDrawnLook = look;
-    FDrawn = Settings();
-    FDrawing = drawing;
     return drawing;
 }

@@ -7,9 +7,11 @@
 #include "report/engine/TfrxView.h"
 #include "report/engine/views/BarcodeDrawing.h"
 #include "report/engine/views/BarcodeTypes.h"
+#include "report/engine/views/LastDrawing.h"
 
 #include <QColor>
 #include <optional>
+#include <tuple>
 
 class TfrxBarCodeView : public TfrxView {
     Q_OBJECT
@@ -57,8 +59,7 @@ public:
 
 private:
     std::optional<QString> FData;
-    // The last drawing made and what it was made from: rows repeating a
-    // value share it.
+    // What the drawing depends on besides the data and the look.
     struct DrawnSettings {
         frxbar::TfrxBarcodeType BarType;
         double Zoom;
@@ -67,10 +68,8 @@ private:
         friend bool operator==(const DrawnSettings&, const DrawnSettings&) = default;
     };
     DrawnSettings Settings() const;
-    mutable QString FDrawnData;
-    mutable jx::engine::BarcodeLook FDrawnLook;
-    mutable DrawnSettings FDrawn{};
-    mutable std::shared_ptr<const jx::engine::ViewDrawing> FDrawing;
+    std::shared_ptr<const jx::engine::ViewDrawing> MakeDrawing(const QString& data, const jx::engine::BarcodeLook& look) const;
+    mutable jx::engine::LastDrawing<std::tuple<QString, jx::engine::BarcodeLook, DrawnSettings>> FLast;
     // Zint units beside the bars (text, guard bars) for a symbology and text setting.
     mutable int FBesideBarsKey = -1;
     mutable double FBesideBars = 0;

@@ -39,13 +39,11 @@ TfrxBarcode2DView::DrawnSettings TfrxBarcode2DView::Settings() const {
 
 std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarcode2DView::Drawing() const {
     const QString data = Data();
-    BarcodeLook look;
-    look.Rotation = jx::engine::QuarterTurn(Rotation);
-    look.HAlign = HAlign;
-    look.Font = Font;
-    look.Bars = ColorBar.isValid() ? ColorBar : QColor(Qt::black);
-    if (FDrawing && data == FDrawnData && look == FDrawnLook && Settings() == FDrawn) return FDrawing;
+    const BarcodeLook look = BarcodeLook::Of(Rotation, HAlign, Font, ColorBar);
+    return FLast.Get({data, look, Settings()}, [&] { return MakeDrawing(data, look); });
+}
 
+std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarcode2DView::MakeDrawing(const QString& data, const BarcodeLook& look) const {
     std::shared_ptr<const jx::engine::ViewDrawing> drawing;
     if (data.isEmpty()) {
         drawing = std::make_shared<BarcodeDrawing>(look);
@@ -61,9 +59,5 @@ std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarcode2DView::Drawing() cons
         if (ShowText) recipe.TextBelow = data;
         drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look);
     }
-    FDrawnData = data;
-    FDrawnLook = look;
-    FDrawn = Settings();
-    FDrawing = drawing;
     return drawing;
 }

@@ -6,9 +6,11 @@
 #include "report/engine/TfrxView.h"
 #include "report/engine/views/BarcodeDrawing.h"
 #include "report/engine/views/BarcodeTypes.h"
+#include "report/engine/views/LastDrawing.h"
 
 #include <QColor>
 #include <optional>
+#include <tuple>
 
 class TfrxBarcode2DView : public TfrxStretcheable {
     Q_OBJECT
@@ -57,8 +59,6 @@ private:
         friend bool operator==(const DrawnSettings&, const DrawnSettings&) = default;
     };
     DrawnSettings Settings() const;
-    mutable QString FDrawnData;
-    mutable jx::engine::BarcodeLook FDrawnLook;
-    mutable DrawnSettings FDrawn{};
-    mutable std::shared_ptr<const jx::engine::ViewDrawing> FDrawing;
+    std::shared_ptr<const jx::engine::ViewDrawing> MakeDrawing(const QString& data, const jx::engine::BarcodeLook& look) const;
+    mutable jx::engine::LastDrawing<std::tuple<QString, jx::engine::BarcodeLook, DrawnSettings>> FLast;
 };
