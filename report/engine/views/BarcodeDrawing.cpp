@@ -4,7 +4,6 @@
 #include "report/engine/views/BarcodeData.h"
 #include "report/engine/views/ZintSymbol.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -155,13 +154,25 @@ void BarcodeDrawing::Draw(QPainter& painter, const QRectF& box, double k) const 
     QFont font = shapes.Font;
     painter.setPen(FLook.Font.Color);
     for (const Label& label : shapes.Labels) {
-        font.setPixelSize(std::max(1, int(std::lround(label.Size * s))));
+        const double size = std::max(1.0, std::round(label.Size * s));
+        font.setPixelSize(int(size));
         painter.setFont(font);
-        const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(label.Text);
-        double left = label.At.x() * s;
-        if (label.HAlign == 0) left -= width / 2;
-        else if (label.HAlign == 2) left -= width;
-        painter.drawText(QPointF(left, label.At.y() * s), label.Text);
+        // Aligned by the painter on the label's anchor, its descent (about a
+        // fifth of the size) under the baseline: no metrics of our own, so
+        // the text is shaped once.
+        const double wide = 40 * size;
+        const double x = label.At.x() * s;
+        const double bottom = label.At.y() * s + 0.21 * size;
+        QRectF place(x - wide / 2, bottom - 2 * size, wide, 2 * size);
+        Qt::Alignment align = Qt::AlignHCenter;
+        if (label.HAlign == 1) {
+            place.moveLeft(x);
+            align = Qt::AlignLeft;
+        } else if (label.HAlign == 2) {
+            place.moveRight(x);
+            align = Qt::AlignRight;
+        }
+        painter.drawText(place, int(align | Qt::AlignBottom), label.Text);
     }
 }
 
