@@ -120,6 +120,23 @@ TEST_F(EngineBridgeTest, EventsReachHandlersOnTheScriptsThread) {
     for (QThread* thread : threads_.threads) EXPECT_EQ(thread, QThread::currentThread());
 }
 
+TEST_F(EngineBridgeTest, EventArgumentsKeepTheirKindsAndCount) {
+    start();
+    run(QStringLiteral(R"(
+        var seen = [];
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnValues = function () {
+            seen.push(Array.prototype.map.call(arguments, function (v) {
+                return v === null ? 'null' : typeof v + ':' + v;
+            }).join(','));
+        };
+        o.FireKinds();
+    )"));
+    EXPECT_EQ(run(QStringLiteral("seen.join('|')")).toString(),
+              QStringLiteral("number:7,boolean:true,number:2.5|"
+                             "string:t,number:-1,boolean:false,number:0.5,null,undefined:undefined"));
+}
+
 TEST_F(EngineBridgeTest, HandlersBoundByAttachEventAndReplaced) {
     start();
     run(QStringLiteral(R"(

@@ -58,7 +58,8 @@ TEST_F(ScriptObjectsTest, DescriptionListsMembersAndEvents) {
         members << m.toObject().value(QStringLiteral("name")).toString() + QLatin1Char(':') +
                        m.toObject().value(QStringLiteral("kind")).toString();
     EXPECT_EQ(members, QStringList({"Text:property", "Add:method", "Fire:method", "FireLater:method", "Fail:method",
-                                    "Calls:property", "FireFromThread:method", "Pause:method", "OnMessage:event"}));
+                                    "Calls:property", "FireFromThread:method", "Pause:method", "FireKinds:method",
+                                    "OnMessage:event", "OnValues:event"}));
 }
 
 TEST_F(ScriptObjectsTest, ReleasedObjectsAndBadRequestsAreRefused) {

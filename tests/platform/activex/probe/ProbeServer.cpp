@@ -29,6 +29,7 @@ public:
     virtual HRESULT get_Calls(INT* value) = 0;
     virtual HRESULT FireFromThread(BSTR msg) = 0;
     virtual HRESULT Pause(INT ms, INT* result) = 0;
+    virtual HRESULT FireKinds() = 0;
 
 protected:
     ~IJxProbe() = default;
@@ -56,13 +57,19 @@ QByteArray libraryBytes() {
         func(206, "Calls", 13, INVOKE_PROPERTYGET, json::array({retval(VT_INT)})),
         func(207, "FireFromThread", 14, INVOKE_FUNC, json::array({param("msg", VT_BSTR, PARAMFLAG_FIN)})),
         func(208, "Pause", 15, INVOKE_FUNC, json::array({param("ms", VT_INT, PARAMFLAG_FIN), retval(VT_INT)})),
+        func(209, "FireKinds", 16, INVOKE_FUNC, json::array()),
     });
     json events = {{"kind", TKIND_DISPATCH}, {"name", "IJxProbeEvents"},
                    {"guid", guidToString(DIID_IJxProbeEvents).toStdString()}, {"flags", TYPEFLAG_FDISPATCHABLE}};
     json onMessage = func(303, "OnMessage", 0, INVOKE_FUNC, json::array({param("Msg", VT_BSTR, PARAMFLAG_FIN)}));
     onMessage["funckind"] = FUNC_DISPATCH;
     onMessage["ret"] = VT_VOID;
-    events["funcs"] = json::array({onMessage});
+    json values = json::array();
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) values.push_back(param(name, VT_VARIANT, PARAMFLAG_FIN));
+    json onValues = func(304, "OnValues", 1, INVOKE_FUNC, std::move(values));
+    onValues["funckind"] = FUNC_DISPATCH;
+    onValues["ret"] = VT_VOID;
+    events["funcs"] = json::array({onMessage, onValues});
     auto coclass = [](const char* name, const CLSID& clsid) {
         return json{{"kind", TKIND_COCLASS}, {"name", name}, {"guid", guidToString(clsid).toStdString()},
                     {"flags", TYPEFLAG_FCANCREATE},
@@ -125,12 +132,16 @@ public:
         return E_NOTIMPL;
     }
 
-    void fire(const QString& msg) {
+    void fire(const QString& msg) { fire(303, {Variant::fromString(msg)}); }
+
+    // `args` in the script's order; they go last first.
+    void fire(DISPID event, const std::vector<Variant>& args) {
         const ComPtr<IDispatch> sink = sink_;
         if (!sink) return;
-        Variant arg = Variant::fromString(msg);
-        DISPPARAMS params{arg.get(), nullptr, 1, 0};
-        sink->Invoke(303, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        std::vector<VARIANT> reversed;
+        for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it->get());
+        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+        sink->Invoke(event, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     }
 
 private:
@@ -227,6 +238,15 @@ public:
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
         *result = ms;
+        return S_OK;
+    }
+
+    // OnValues with a few arguments, then with more than a handful, of every plain kind.
+    HRESULT FireKinds() override {
+        ++calls_;
+        point_->fire(304, {Variant::fromI4(7), Variant::fromBool(true), Variant::fromDouble(2.5)});
+        point_->fire(304, {Variant::fromString(QStringLiteral("t")), Variant::fromInt(-1), Variant::fromBool(false),
+                           Variant::fromDouble(0.5), Variant::null(), Variant()});
         return S_OK;
     }
 
