@@ -1,6 +1,6 @@
-// The library's objects write their logs to .\jxlog of the host's current
-// folder: a test program that makes them runs in a temporary folder of its
-// own, never in the build tree.
+// Windows, servers and the library's objects write their logs to .\jxlog of
+// the current folder: a test program that makes them runs in a temporary
+// folder of its own, never in the build tree. Add this file to its sources.
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
