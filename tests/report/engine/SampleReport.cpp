@@ -9,6 +9,8 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/views/TfrxBarCodeView.h"
+#include "report/engine/views/TfrxBarcode2DView.h"
 #include "tests/report/engine/EngineTestSupport.h"
 
 #include <memory>
@@ -124,6 +126,19 @@ void buildSampleReport(TfrxReport& report) {
     shape->SetBounds(100, 0, 10, 5);
     shape->Shape = frx::skEllipse;
     shape->Color = QColor(Qt::green);
+
+    auto* barCode = add<TfrxBarCodeView>(*master, "BarCode1");
+    barCode->SetBounds(112, 0, 30, 6);
+    barCode->BarType = frxbar::bcCodeEAN13;
+    barCode->Expression = QStringLiteral("<订单.\"编码\">");
+    barCode->Rotation = 90;
+    barCode->ShowText = false;
+
+    auto* qr = add<TfrxBarcode2DView>(*master, "QRCode1");
+    qr->SetBounds(145, 0, 6, 6);
+    qr->BarType = frxbar::bcCodeQR;
+    qr->Text = QStringLiteral("二维码");
+    qr->Zoom = 2;
 
     auto* child = band<TfrxChild>(*page, "Child1", 61, 4);
     child->SetVisible(false);

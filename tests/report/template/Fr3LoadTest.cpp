@@ -85,20 +85,20 @@ TEST(Fr3Load, WhatTheEngineDoesNotUseIsKeptAndNamedOnce) {
     TfrxReport report(nullptr);
     const engine::TemplateNotes notes = engine::ReadTemplate(report, Fr3Bytes(QStringLiteral("invoice.fr3")));
     EXPECT_EQ(notes.unknownClasses,
-              (QStringList{QStringLiteral("TfrxADOQuery"), QStringLiteral("TfrxBarCodeView"), QStringLiteral("TfrxDialogPage")}));
+              (QStringList{QStringLiteral("TfrxADOQuery"), QStringLiteral("TfrxCheckBoxView"), QStringLiteral("TfrxDialogPage")}));
     // Known parts of the format (Font.Charset, ParentFont, PrintOptions ...) are no news.
     EXPECT_TRUE(notes.unknownAttributes.isEmpty()) << notes.unknownAttributes.join(QLatin1Char(' ')).toStdString();
 
-    // The bar code stays on its band, after the memos it followed, with its attributes.
+    // The check box stays on its band, after the memos it followed, with its attributes.
     auto* master = ObjectOf<TfrxMasterData>(report, QStringLiteral("MasterData1"));
     ASSERT_NE(master, nullptr);
     ASSERT_EQ(master->Kept.elements.size(), 1);
     EXPECT_EQ(master->Kept.elements[0].before, 2);
-    EXPECT_EQ(master->Kept.elements[0].element.name, QStringLiteral("TfrxBarCodeView"));
+    EXPECT_EQ(master->Kept.elements[0].element.name, QStringLiteral("TfrxCheckBoxView"));
     const auto& attributes = master->Kept.elements[0].element.attributes;
     ASSERT_GE(attributes.size(), 7);
     EXPECT_EQ(attributes[6],
-              (std::pair<QString, QString>(QStringLiteral("Expression"), QStringLiteral("<orders.\"编码\">"))));
+              (std::pair<QString, QString>(QStringLiteral("Expression"), QStringLiteral("<orders.\"编码\"> = 'A001'"))));
     // The dialog page with its button.
     ASSERT_FALSE(report.Kept.elements.isEmpty());
     EXPECT_EQ(report.Kept.elements.back().element.children.at(0).name, QStringLiteral("TfrxButtonControl"));
