@@ -49,7 +49,7 @@ class TfrxReport : public TfrxComponent {
     Q_PROPERTY(TfrxEngineOptions EngineOptions MEMBER EngineOptions)
     // Set by the program that runs the report, never taken from templates.
     Q_PROPERTY(TfrxPreviewOptions PreviewOptions MEMBER PreviewOptions STORED false)
-    Q_PROPERTY(TfrxPrintOptions PrintOptions MEMBER PrintOptions STORED false)
+    Q_PROPERTY(TfrxPrintOptions PrintOptions MEMBER PrintOptions)
 public:
     // Calls of AddFunction's functions: the name as declared and the
     // arguments in order (the handler may change them); answers the result.

@@ -68,18 +68,18 @@ TEST(TemplateFormat, AnEmptyReportIsTheReportElementAlone) {
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<TfrxReport/>\n");
 }
 
-TEST(TemplateFormat, OptionsOfTheRunningProgramAreNotPartOfTheTemplate) {
+TEST(TemplateFormat, PreviewOptionsOfTheRunningProgramAreNotPartOfTheTemplate) {
     TfrxReport report(nullptr);
     const QByteArray plain = saved(report);
     report.PreviewOptions.Zoom = 2;
-    report.PrintOptions.ShowDialog = false;
-    report.PrintOptions.Printer = QStringLiteral("PDF");
     EXPECT_EQ(saved(report), plain);
 
-    // ...and loading a template leaves them as the program set them.
+    // ...and loading a template leaves them as the program set them, while
+    // the print options are the template's own (its printer, copies).
+    report.PrintOptions.Printer = QStringLiteral("PDF");
     loadBytes(report, plain);
     EXPECT_EQ(report.PreviewOptions.Zoom, 2);
-    EXPECT_EQ(report.PrintOptions.Printer, QStringLiteral("PDF"));
+    EXPECT_EQ(report.PrintOptions.Printer, TfrxPrintOptions::defaultPrinterName());
 }
 
 TEST(TemplateFormat, ObjectsOfUnregisteredClassesStayOutOfTheTemplate) {

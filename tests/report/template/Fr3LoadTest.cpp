@@ -148,6 +148,26 @@ TEST(Fr3Load, UnknownAttributesAreKeptInOrderAndNamed) {
     EXPECT_DOUBLE_EQ(page->PaperWidth, 100);
 }
 
+TEST(Fr3Load, TheTemplatesPrintOptionsAreTakenAndWrittenBack) {
+    TfrxReport report(nullptr);
+    const QByteArray text("<TfrxReport PrintOptions.Printer=\"财务室打印机\" PrintOptions.Copies=\"3\" "
+                          "PrintOptions.Collate=\"False\" PrintOptions.PrintOnSheet=\"0\">"
+                          "<TfrxReportPage Name=\"Page1\"/></TfrxReport>");
+    LoadFr3(report, text);
+    EXPECT_EQ(report.PrintOptions.Printer, QStringLiteral("财务室打印机"));
+    EXPECT_EQ(report.PrintOptions.Copies, 3);
+    EXPECT_FALSE(report.PrintOptions.Collate);
+    const QByteArray saved = SaveFr3(report);
+    EXPECT_TRUE(saved.contains("PrintOptions.Printer=\"财务室打印机\" PrintOptions.Copies=\"3\" PrintOptions.Collate=\"False\""))
+        << saved.toStdString();
+
+    // A template without them prints as a new report does.
+    LoadFr3(report, "<TfrxReport><TfrxReportPage Name=\"Page1\"/></TfrxReport>");
+    EXPECT_EQ(report.PrintOptions.Printer, TfrxPrintOptions::defaultPrinterName());
+    EXPECT_EQ(report.PrintOptions.Copies, 1);
+    EXPECT_TRUE(report.PrintOptions.Collate);
+}
+
 TEST(Fr3Load, ValuesTheEngineCannotTakeAreKeptInsteadOfFailing) {
     TfrxReport report(nullptr);
     LoadFr3(report, "<TfrxReport><TfrxReportPage Name=\"Page1\" Orientation=\"poSideways\" PaperWidth=\"1OO\"/></TfrxReport>");
