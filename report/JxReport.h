@@ -106,6 +106,9 @@ public:
     void previewSchema();
     void newSchema();
     void modifySchema();
+    // Design for a request: a new template when the request's entity is still
+    // blank after the set-up asked the server for it, else the one it holds.
+    void designSchema();
 
     // The SQL text with every bracketed expression replaced by its value from
     // the report's script. Evaluation failures throw.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "report/TemplateText.h"
+#include "report/exchange/PrintRequest.h"
 #include "report/engine/TfrxDataBand.h"
 #include "report/engine/TfrxView.h"
 #include "report/query/TJxQuery.h"
@@ -67,6 +68,14 @@ void TJxReport::previewSchema() {
 }
 
 void TJxReport::newSchema() { DesignReport(true, false); }
+
+void TJxReport::designSchema() {
+    const jx::exchange::Json* entity = jx::exchange::findMember(JSON(), {"entity"});
+    if (jx::exchange::trimControls(entity ? jx::exchange::jsonText(*entity) : QString()).isEmpty())
+        newSchema();
+    else
+        modifySchema();
+}
 
 void TJxReport::modifySchema() {
     if (!FSchemaStr.isEmpty()) loadProject();

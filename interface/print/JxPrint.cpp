@@ -40,14 +40,7 @@ void runAction(Action action, const QString& prefix, const QString& request) {
         switch (action) {
         case Action::Preview: report->previewSchema(); break;
         case Action::Print: report->printSchema(); break;
-        case Action::Design: {
-            const exchange::Json* entity = exchange::findMember(report->JSON(), {"entity"});
-            if (exchange::trimControls(entity ? exchange::jsonText(*entity) : QString()).isEmpty())
-                report->newSchema();
-            else
-                report->modifySchema();
-            break;
-        }
+        case Action::Design: report->designSchema(); break;
         }
         return;
     } catch (const std::exception& e) {

@@ -4,7 +4,6 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/log/Logger.h"
 #include "report/JxReport.h"
-#include "report/exchange/PrintRequest.h"
 #include "service/requests/RequestTexts.h"
 
 #include <memory>
@@ -33,15 +32,7 @@ void run(ReportAction action, QObject* owner, const TfrxReport& templateReport, 
     switch (action) {
     case ReportAction::Preview: report->previewSchema(); break;
     case ReportAction::Print: report->printSchema(); break;
-    case ReportAction::Design: {
-        // The template the set-up left in the request (fetched when it came without one).
-        const exchange::Json* entity = exchange::findMember(report->JSON(), {"entity"});
-        if (exchange::trimControls(entity ? exchange::jsonText(*entity) : QString()).isEmpty())
-            report->newSchema();
-        else
-            report->modifySchema();
-        break;
-    }
+    case ReportAction::Design: report->designSchema(); break;
     }
 }
 
