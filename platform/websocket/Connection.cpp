@@ -3,6 +3,7 @@
 #include "platform/websocket/ProtocolLog.h"
 
 #include <QUuid>
+#include <utility>
 
 namespace jx::websocket {
 
@@ -50,6 +51,13 @@ bool Connection::receivedText(const QString& text) {
     if (!connected_ || !events_) return false;
     if (log_) log_->writeText(guid_, QStringLiteral("in"), text);
     return events_->connectionMessage(shared_from_this(), text);
+}
+
+bool Connection::receivedPart(qint64 heldBytes) {
+    if (heldBytes == partialBytes_) return true;  // most reads end on a frame boundary
+    if (!connected_ || !events_) return false;
+    const qint64 previous = std::exchange(partialBytes_, heldBytes);
+    return events_->connectionPartial(shared_from_this(), previous);
 }
 
 void Connection::refuse(quint16, const QString& reason) {

@@ -20,6 +20,10 @@ public:
     // False when the server refuses to hold the message back (the caps);
     // the connection has then been told so.
     virtual bool connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) = 0;
+    // The bytes of messages not yet whole changed from `previousBytes` to
+    // connection->partialBytes(). False when the server refuses to hold that
+    // much (the caps); the connection has then been told so.
+    virtual bool connectionPartial(const std::shared_ptr<Connection>& connection, qint64 previousBytes) = 0;
     virtual void connectionError(const std::shared_ptr<Connection>& connection, const QString& error) = 0;
     virtual void connectionClosed(const std::shared_ptr<Connection>& connection) = 0;
 };
@@ -45,6 +49,9 @@ public:
     QString protocolName() const;
     const Endpoint& endpoint() const { return endpoint_; }
     bool isConnected() const { return connected_; }
+    // Bytes received of a message that is not whole yet (unread frames and
+    // the fragments so far), as last reported to the server.
+    qint64 partialBytes() const { return partialBytes_; }
 
     // Sends one text message (a data event on event streams).
     void WriteData(const QString& text);
@@ -73,6 +80,9 @@ protected:
 
     // Called by the transports. False when the server refused the message.
     bool receivedText(const QString& text);
+    // What the transport holds of an unfinished message after a read.
+    // False when the server refused to hold it.
+    bool receivedPart(qint64 heldBytes);
     void failed(const QString& error);
     void closed();
     ProtocolLog* log() const { return log_; }
@@ -84,6 +94,7 @@ private:
     QPointer<ProtocolLog> log_;
     ConnectionEvents* events_;  // the server; cleared by shutdown()
     bool connected_ = true;
+    qint64 partialBytes_ = 0;
 };
 
 } // namespace jx::websocket

@@ -42,6 +42,8 @@ public:
     // Takes the next frame off the buffer. A Text result leaves its payload
     // in `text`; Error leaves a reason in `error`.
     Result next(QString& text, QString& error);
+    // Bytes of frames not read whole yet.
+    qsizetype heldBytes() const { return buffer_.size(); }
 
 private:
     QByteArray buffer_;

@@ -30,7 +30,7 @@ void Hixie76Connection::received(const QByteArray& data) {
         QString text;
         QString error;
         switch (reader_.next(text, error)) {
-        case hixie76::FrameReader::Result::NeedMore: return;
+        case hixie76::FrameReader::Result::NeedMore: receivedPart(reader_.heldBytes()); return;
         case hixie76::FrameReader::Result::Text:
             if (!receivedText(text)) return;
             break;

@@ -97,20 +97,23 @@ void IncomingSocket::inspect() {
 bool IncomingSocket::admitted(const HttpRequest& request, bool opensConnection, bool needsOrigin) {
     const QString what = QString::fromLatin1(request.method + ' ' + request.target);
     if (request.hasHeader("Host") && !isLoopbackHostHeader(request.header("Host"))) {
-        owner_.warn(QStringLiteral("websocket: refused %1 from %2: Host %3 is not this workstation")
+        owner_.warn(RefusalWarnings::Kind::ForeignHost,
+                    QStringLiteral("websocket: refused %1 from %2: Host %3 is not this workstation")
                         .arg(what, peer(), QString::fromUtf8(request.header("Host"))));
         refuse(403, "Forbidden");
         return false;
     }
     const QByteArray origin = originOf(request);
     if (needsOrigin && !owner_.allowsOrigin(origin)) {
-        owner_.warn(QStringLiteral("websocket: refused a page of origin %1 (%2 from %3)")
+        owner_.warn(RefusalWarnings::Kind::ForeignOrigin,
+                    QStringLiteral("websocket: refused a page of origin %1 (%2 from %3)")
                         .arg(QString::fromUtf8(origin), what, peer()));
         refuse(403, "Forbidden");
         return false;
     }
     if (opensConnection && !owner_.hasRoomForConnection()) {
-        owner_.warn(QStringLiteral("websocket: refused %1 from %2: the connection limit of %3 is reached")
+        owner_.warn(RefusalWarnings::Kind::ConnectionLimit,
+                    QStringLiteral("websocket: refused %1 from %2: the connection limit of %3 is reached")
                         .arg(what, peer())
                         .arg(settings_.maxConnections));
         refuse(503, "Service Unavailable", sse::corsHeaders(origin));

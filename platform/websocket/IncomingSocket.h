@@ -7,6 +7,7 @@
 // streams and posts must come from an allowed page (403 otherwise), and new
 // connections must fit under the server's cap (503 otherwise).
 #include "platform/websocket/HttpRequest.h"
+#include "platform/websocket/RefusalWarnings.h"
 #include "platform/websocket/ServerSettings.h"
 
 #include <QObject>
@@ -38,7 +39,7 @@ public:
     virtual void handshakeFailed(const QString& error) = 0;
     virtual void logLine(const QString& line) = 0;
     // A refusal worth a warning in the service log; also a protocol log line.
-    virtual void warn(const QString& line) = 0;
+    virtual void warn(RefusalWarnings::Kind kind, const QString& line) = 0;
 };
 
 class IncomingSocket : public QObject {

@@ -50,7 +50,7 @@ void Rfc6455Connection::received(const QByteArray& data) {
     for (;;) {
         rfc6455::FrameReader::Frame frame;
         switch (reader_.next(frame)) {
-        case rfc6455::FrameReader::Result::NeedMore: return;
+        case rfc6455::FrameReader::Result::NeedMore: receivedPart(reader_.heldBytes()); return;
         case rfc6455::FrameReader::Result::Text:
             if (!receivedText(frame.text)) return;
             break;

@@ -63,15 +63,22 @@ struct ServerSettings {
     // up to the same number. Each cap below takes 0 for no limit.
     int maxConnections = 2048;
     // Text messages held back while the message handler runs, in bytes of
-    // memory (two per UTF-16 unit), per connection and for all together. A
-    // message that would pass either closes its connection with 1008 (a
-    // posted one gets 503); a message is always taken when nothing is held.
+    // memory (two per UTF-16 unit), per connection and for all together;
+    // the bytes received so far of messages not yet whole count towards the
+    // total as well. A message that would pass either closes its connection
+    // with 1008 (a posted one gets 503), as soon as its received part does;
+    // a message is always taken when nothing else is held.
     qint64 maxHeldBytesPerConnection = 128 * 1024 * 1024;
     qint64 maxHeldBytesTotal = 512 * 1024 * 1024;
     // A WebSocket connection from which nothing arrives this long (not even
     // the answer to a ping) is closed with 1008; 0 keeps them forever. Well
     // above the heartbeat interval, so that live pages always answer in time.
     int idleTimeoutMs = 900 * 1000;
+
+    // Refusals of outside peers (foreign Host or origin, the caps above) are
+    // warned about in the service log once, then summed up at most once per
+    // this interval while they go on.
+    int refusalSummaryIntervalMs = 60 * 1000;
 };
 
 // The two bindings of the print service: the configured port and the Flash

@@ -20,7 +20,8 @@ WebSocketServer::WebSocketServer(QObject* parent)
       rawSockets_(std::make_unique<QObject>()),
       incoming_(std::make_unique<QObject>()),
       dispatcher_(std::make_unique<MessageDispatcher>()),
-      log_(std::make_unique<ProtocolLog>()) {
+      log_(std::make_unique<ProtocolLog>()),
+      refusals_([](const QString& line) { jx::log::PostLog(jx::log::Level::Warning, line); }) {
     dispatcher_->setHandler([this](Connection& connection, const QString& text) {
         // A copy: the handler may close the window that owns this server.
         const auto handler = OnMessage;
@@ -53,6 +54,7 @@ void WebSocketServer::start() {
     }
 
     origins_ = OriginPolicy(settings_.allowedOrigins);
+    refusals_.setInterval(settings_.refusalSummaryIntervalMs);
     for (const Binding& binding : bindings_) {
         auto listener = std::make_unique<QTcpServer>();
         listener->setListenBacklogSize(settings_.listenBacklog);
@@ -92,6 +94,7 @@ void WebSocketServer::stop() {
     stopListening();
     closeAll(!silent_);
     dispatcher_->clear();
+    refusals_.flush();
     logServer(QStringLiteral("stopped"));
     log_->close();
     if (OnShutdown && !silent_) OnShutdown();
@@ -111,6 +114,7 @@ void WebSocketServer::closeAll(bool report) {
         connection->shutdown();
         if (report && OnDisconnect) OnDisconnect(*connection);
     }
+    partialTotal_ = 0;
 }
 
 QList<quint16> WebSocketServer::listeningPorts() const {
@@ -187,9 +191,9 @@ bool WebSocketServer::hasRoomForConnection() const {
 
 void WebSocketServer::handshakeFailed(const QString& error) { reportException(nullptr, error); }
 
-void WebSocketServer::warn(const QString& line) {
+void WebSocketServer::warn(RefusalWarnings::Kind kind, const QString& line) {
     logServer(line);
-    jx::log::PostLog(jx::log::Level::Warning, line);
+    refusals_.warn(kind, line);
 }
 
 void WebSocketServer::registerConnection(const std::shared_ptr<Connection>& connection) {
@@ -210,34 +214,51 @@ void WebSocketServer::registerConnection(const std::shared_ptr<Connection>& conn
     connection->start();
 }
 
-bool WebSocketServer::connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) {
-    // A message is always taken when nothing is held; beyond that the caps
-    // keep pages from piling up memory while a preview or a box is open.
-    const qint64 bytes = MessageDispatcher::bytesOf(text);
-    const qint64 ownHeld = dispatcher_->heldBytes(*connection);
-    const qint64 allHeld = dispatcher_->heldBytes();
+QString WebSocketServer::heldBackRefusal(const Connection& connection, qint64 bytes) const {
+    // A message is always taken when nothing else is held; beyond that the
+    // caps keep pages from piling up memory while a preview or a box is open.
+    const qint64 ownHeld = dispatcher_->heldBytes(connection);
+    const qint64 allHeld = dispatcher_->heldBytes() + partialTotal_ - connection.partialBytes();
     const qint64 ownCap = settings_.maxHeldBytesPerConnection;
     const qint64 allCap = settings_.maxHeldBytesTotal;
-    QString reason;
     if (ownCap > 0 && ownHeld > 0 && ownHeld + bytes > ownCap)
-        reason = QStringLiteral("messages held back for this connection would pass %1 bytes")
-                     .arg(settings_.maxHeldBytesPerConnection);
-    else if (allCap > 0 && allHeld > 0 && allHeld + bytes > allCap)
-        reason = QStringLiteral("messages held back for all connections would pass %1 bytes")
-                     .arg(settings_.maxHeldBytesTotal);
-    if (reason.isEmpty()) {
-        dispatcher_->post(connection, text);
-        return true;
-    }
-    const auto& endpoint = connection->endpoint();
-    jx::log::PostLog(jx::log::Level::Warning,
-                     QStringLiteral("websocket: message of %1 bytes from %2:%3 refused: %4")
-                         .arg(bytes)
-                         .arg(endpoint.peerAddress.toString())
-                         .arg(endpoint.peerPort)
-                         .arg(reason));
+        return QStringLiteral("messages held back for this connection would pass %1 bytes").arg(ownCap);
+    if (allCap > 0 && allHeld > 0 && allHeld + bytes > allCap)
+        return QStringLiteral("messages held back for all connections would pass %1 bytes").arg(allCap);
+    return {};
+}
+
+void WebSocketServer::refuseHeldBack(Connection& connection, const QString& what, const QString& reason) {
+    const auto& endpoint = connection.endpoint();
+    const QString line = QStringLiteral("websocket: %1 from %2:%3 refused: %4")
+                             .arg(what, endpoint.peerAddress.toString())
+                             .arg(endpoint.peerPort)
+                             .arg(reason);
+    refusals_.warn(RefusalWarnings::Kind::HeldBackLimit, line);
     // 1008 rather than 1013: clients on Qt 6.4 take 1013 for a protocol error.
-    connection->refuse(rfc6455::kPolicyViolation, reason);
+    connection.refuse(rfc6455::kPolicyViolation, reason);
+}
+
+bool WebSocketServer::connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) {
+    const qint64 bytes = MessageDispatcher::bytesOf(text);
+    // Nothing is held at all most of the time (heartbeats): no cap to look at.
+    if (dispatcher_->heldBytes() > 0 || partialTotal_ > connection->partialBytes()) {
+        if (const QString reason = heldBackRefusal(*connection, bytes); !reason.isEmpty()) {
+            refuseHeldBack(*connection, QStringLiteral("message of %1 bytes").arg(bytes), reason);
+            return false;
+        }
+    }
+    dispatcher_->post(connection, text);
+    return true;
+}
+
+bool WebSocketServer::connectionPartial(const std::shared_ptr<Connection>& connection, qint64 previousBytes) {
+    const qint64 bytes = connection->partialBytes();
+    partialTotal_ += bytes - previousBytes;
+    if (bytes <= previousBytes) return true;
+    const QString reason = heldBackRefusal(*connection, bytes);
+    if (reason.isEmpty()) return true;
+    refuseHeldBack(*connection, QStringLiteral("unfinished message of %1 bytes so far").arg(bytes), reason);
     return false;
 }
 
@@ -246,7 +267,7 @@ void WebSocketServer::connectionError(const std::shared_ptr<Connection>& connect
 }
 
 void WebSocketServer::connectionClosed(const std::shared_ptr<Connection>& connection) {
-    connections_.erase(connection->Guid());
+    if (connections_.erase(connection->Guid())) partialTotal_ -= connection->partialBytes();
     if (OnDisconnect && !silent_) {
         try {
             OnDisconnect(*connection);

@@ -15,6 +15,7 @@
 #include "platform/websocket/Connection.h"
 #include "platform/websocket/IncomingSocket.h"
 #include "platform/websocket/OriginPolicy.h"
+#include "platform/websocket/RefusalWarnings.h"
 #include "platform/websocket/ServerSettings.h"
 
 #include <QList>
@@ -65,6 +66,8 @@ public:
     std::size_t waitingMessages() const;
     // Memory those messages hold, in bytes.
     qint64 heldBytes() const;
+    // Bytes received of messages not yet whole, over all connections.
+    qint64 partialBytes() const { return partialTotal_; }
 
     // Masks message texts before they reach the protocol log.
     void setLogTextFilter(std::function<QString(const QString&)> filter);
@@ -88,6 +91,9 @@ private:
     void registerConnection(const std::shared_ptr<Connection>& connection);
     void reportException(Connection* connection, const QString& error);
     void logServer(const QString& line);
+    // Why holding `bytes` more for `connection` would pass a cap; empty when it fits.
+    QString heldBackRefusal(const Connection& connection, qint64 bytes) const;
+    void refuseHeldBack(Connection& connection, const QString& what, const QString& reason);
 
     // IncomingSocketOwner
     void acceptRfc6455(QTcpSocket* socket, const HttpRequest& request) override;
@@ -98,10 +104,11 @@ private:
     bool hasRoomForConnection() const override;
     void handshakeFailed(const QString& error) override;
     void logLine(const QString& line) override { logServer(line); }
-    void warn(const QString& line) override;
+    void warn(RefusalWarnings::Kind kind, const QString& line) override;
 
     // ConnectionEvents
     bool connectionMessage(const std::shared_ptr<Connection>& connection, const QString& text) override;
+    bool connectionPartial(const std::shared_ptr<Connection>& connection, qint64 previousBytes) override;
     void connectionError(const std::shared_ptr<Connection>& connection, const QString& error) override;
     void connectionClosed(const std::shared_ptr<Connection>& connection) override;
 
@@ -117,6 +124,8 @@ private:
     std::unordered_map<QString, std::shared_ptr<Connection>> connections_;
     std::unique_ptr<MessageDispatcher> dispatcher_;
     std::unique_ptr<ProtocolLog> log_;
+    RefusalWarnings refusals_;
+    qint64 partialTotal_ = 0;  // sum of the connections' partialBytes()
     QTimer heartbeatTimer_;
 };
 

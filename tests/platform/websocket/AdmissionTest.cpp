@@ -4,6 +4,7 @@
 #include "RawPeer.h"
 #include "ServerFixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebSocket>
 
@@ -143,7 +144,8 @@ TEST_F(WebSocketAdmissionCapTest, HandshakesBeyondTheConnectionCapGet503UntilOne
         EXPECT_TRUE(head.startsWith("HTTP/1.1 503")) << nameOf(kind) << ": " << head.constData();
         EXPECT_TRUE(third.waitForDisconnect());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return warnings().size() == 3; }, 5000));
+    // One warning, the other two refusals summed up (at the interval's end at the latest).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warnings().empty(); }, 5000));
     EXPECT_TRUE(warnings().front().contains(QStringLiteral("connection limit of 2"))) << warnings().front().toStdString();
     EXPECT_EQ(eventsOf("connect").size(), 2u);
 
@@ -152,6 +154,63 @@ TEST_F(WebSocketAdmissionCapTest, HandshakesBeyondTheConnectionCapGet503UntilOne
     auto again = rfc6455::handshaken(port);
     ASSERT_TRUE(waitForEvents("connect", 3));
     EXPECT_TRUE(again->isConnected());
+}
+
+// The refusals a warning stands for: 1 for a refusal of its own, N for "N more refusals".
+int refusalsCounted(const std::vector<QString>& lines, const QString& naming) {
+    static const QRegularExpression summary(QStringLiteral("^websocket: (\\d+) more refusals of this kind"));
+    int count = 0;
+    for (const QString& line : lines) {
+        if (!line.contains(naming)) continue;
+        const auto match = summary.match(line);
+        count += match.hasMatch() ? match.captured(1).toInt() : 1;
+    }
+    return count;
+}
+
+// A page refused again and again (a hostile page in a loop) cannot flood the
+// service log: each kind of refusal is warned about once, the rest summed up
+// once per interval; the protocol log keeps every one.
+TEST_F(WebSocketAdmissionCapTest, RepeatedRefusalsAreWarnedOnceThenSummedUp) {
+    server->settings().refusalSummaryIntervalMs = 60 * 60 * 1000;  // summed up at the stop here
+    const quint16 port = startServer();
+    constexpr int kRefusals = 20;
+    for (int i = 0; i < kRefusals; ++i) {
+        RawPeer peer(port);
+        peer.send(request(Kind::Rfc6455, "127.0.0.1", "http://evil.example"));
+        EXPECT_TRUE(peer.takeHead().startsWith("HTTP/1.1 403"));
+    }
+    RawPeer rebinding(port);  // another kind has a first line of its own
+    rebinding.send(request(Kind::Post, "evil.example", ""));
+    EXPECT_TRUE(rebinding.takeHead().startsWith("HTTP/1.1 403"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnings().size() == 2; }, 5000));
+    EXPECT_TRUE(warnings()[0].contains(QStringLiteral("origin http://evil.example"))) << warnings()[0].toStdString();
+    EXPECT_TRUE(warnings()[1].contains(QStringLiteral("Host evil.example"))) << warnings()[1].toStdString();
+    EXPECT_EQ(logText().count(QStringLiteral("refused a page of origin http://evil.example")), kRefusals);
+
+    server->stop();
+    const auto lines = warnings();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("websocket: %1 more refusals of this kind").arg(kRefusals - 1)))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("origin http://evil.example"))) << lines[2].toStdString();
+}
+
+// While refusals go on, their summary comes by itself once the interval has passed.
+TEST_F(WebSocketAdmissionCapTest, RefusalSummaryFollowsAtTheIntervalsEnd) {
+    server->settings().refusalSummaryIntervalMs = 300;
+    const quint16 port = startServer();
+    constexpr int kRefusals = 20;
+    for (int i = 0; i < kRefusals; ++i) {
+        RawPeer peer(port);
+        peer.send(request(Kind::EventStream, "127.0.0.1", "http://evil.example"));
+        EXPECT_TRUE(peer.takeHead().startsWith("HTTP/1.1 403"));
+    }
+    const QString naming = QStringLiteral("origin http://evil.example");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusalsCounted(warnings(), naming) == kRefusals; }, 30000))
+        << refusalsCounted(warnings(), naming);
+    EXPECT_TRUE(server->isActive());
 }
 
 // The Flash policy request carries no Host and is answered as before.

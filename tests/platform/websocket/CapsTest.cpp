@@ -101,6 +101,55 @@ TEST_F(WebSocketHeldBackTest, MessagePassingTheTotalClosesItsConnection) {
     ASSERT_TRUE(waitForEvents("message", 3));
 }
 
+// What has arrived of a message that is not whole yet counts towards the
+// total as it comes: a page cannot pile up memory by never finishing one.
+TEST_F(WebSocketHeldBackTest, UnfinishedMessagePassingTheTotalClosesItsConnection) {
+    server->settings().maxHeldBytesTotal = 300;
+    const quint16 port = startServer();
+    Page a(port), b(port);
+    const auto c = rfc6455::handshaken(port);
+    whileBlocked(a, [&] {
+        b.socket.sendTextMessage(text(70, 'b'));
+        ASSERT_TRUE(waitForHeld(140));
+        c->send(rfc6455::clientFrame(0x1, QByteArray(100, 'c'), false));  // 240 in all: fits
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->partialBytes() == 100; }, 5000));
+        c->send(rfc6455::clientFrame(0x0, QByteArray(100, 'c'), false));  // 340 in all
+        rfc6455::Frame frame;
+        ASSERT_TRUE(rfc6455::nextNonPing(*c, frame));
+        EXPECT_EQ(frame.opcode, 0x8);
+        EXPECT_EQ(rfc6455::closeCode(frame), 1008);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->partialBytes() == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !warnings().empty(); }, 5000));
+        EXPECT_TRUE(warnings().front().contains(QStringLiteral("unfinished message of 200 bytes")))
+            << warnings().front().toStdString();
+        EXPECT_TRUE(warnings().front().contains(QStringLiteral("for all connections would pass 300 bytes")));
+        EXPECT_EQ(server->heldBytes(), 140);
+    });
+    ASSERT_TRUE(waitForEvents("message", 2));
+    EXPECT_EQ(messageTexts(), (std::vector<QString>{QStringLiteral("block"), text(70, 'b')}));
+}
+
+// Parts that fit are taken, and the message arrives whole once finished.
+TEST_F(WebSocketHeldBackTest, UnfinishedMessageWithinTheTotalArrivesWhole) {
+    server->settings().maxHeldBytesTotal = 300;
+    const quint16 port = startServer();
+    Page a(port), b(port);
+    const auto c = rfc6455::handshaken(port);
+    whileBlocked(a, [&] {
+        c->send(rfc6455::clientFrame(0x1, QByteArray(40, 'c'), false));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->partialBytes() == 40; }, 5000));
+        b.socket.sendTextMessage(text(100, 'b'));  // 200 + 40
+        ASSERT_TRUE(waitForHeld(200));
+        c->send(rfc6455::clientFrame(0x0, QByteArray(10, 'c'), true));  // 200 + 2 * 50: just fits
+        ASSERT_TRUE(waitForHeld(300));
+        EXPECT_EQ(server->partialBytes(), 0);
+        EXPECT_TRUE(c->isConnected());
+    });
+    ASSERT_TRUE(waitForEvents("message", 3));
+    EXPECT_EQ(messageTexts(), (std::vector<QString>{QStringLiteral("block"), text(100, 'b'), text(50, 'c')}));
+    EXPECT_TRUE(warnings().empty());
+}
+
 TEST_F(WebSocketHeldBackTest, OneMessageIsAlwaysTakenWhateverItsSize) {
     server->settings().maxHeldBytesPerConnection = 10;
     server->settings().maxHeldBytesTotal = 10;
