@@ -8,6 +8,7 @@
 #include "report/ReportSettings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -99,6 +100,14 @@ public:
     void loadProject();
     void loadProject(const QString& FName);
 
+    // The parent an inherited template names comes from where the template
+    // came from: the web server for a template text (fetched by loadProject
+    // before the load, see fetchParentSchemas), the file's folder for a file.
+    QByteArray ParentTemplate(const QString& name) override;
+    // The server's template id of a parent: the name's last path part without
+    // a ".fr3" extension, as Windows machines write a file name there.
+    static QString ParentSchemaId(const QString& name);
+
     // The four actions of a request. Failures throw; the request handler shows
     // them. Printing goes to the default printer without a dialog; preview and
     // design are modal.
@@ -135,6 +144,12 @@ private:
     void DoPrintReport(TfrxReport* Sender);
     void addPrinter();
 
+    // Fetches every parent of the inherited template `bytes` (and theirs)
+    // from the server, once per load. Throws naming the parent that is
+    // missing, unreadable or part of a cycle.
+    void fetchParentSchemas(const QByteArray& bytes);
+    static constexpr int kMaxParentSchemas = 8;
+
     void rerunServerSQL();
     void rebindDataSets();
     // The value of one bracketed expression of server SQL, as text.
@@ -164,4 +179,6 @@ private:
     QString fRPTID;
     QString fRuleID;
     QString fImagePath;
+    // Unpacked parent templates of the last template text loaded, by id.
+    QHash<QString, QByteArray> fParentSchemas;
 };

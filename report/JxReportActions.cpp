@@ -11,10 +11,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 void TJxReport::loadProject() {
     QByteArray bytes = jx::TemplateText::decode(FSchemaStr, FSettings.maxTemplateBytes);
+    fetchParentSchemas(bytes);
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     LoadFromStream(stream);
@@ -26,6 +28,7 @@ void TJxReport::loadProject(const QString& FName) {
     QFile file(FName);
     if (!file.open(QIODevice::ReadOnly))
         throw jx::Exception(QStringLiteral("无法读取报表文件 %1：%2").arg(FName, file.errorString()));
+    SetTemplateFolder(QFileInfo(FName).absolutePath()); // parents from beside the file
     LoadFromStream(file);
     rerunServerSQL();
     rebindDataSets();

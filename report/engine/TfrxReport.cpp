@@ -66,10 +66,14 @@ void TfrxReport::LoadFromFile(const QString& fileName) {
     }
     // Parents come from the file's folder, now and when the designer loads
     // its own copies of the template again.
-    FTemplateFolder = QFileInfo(fileName).absolutePath();
-    FParentTemplates.clear();
+    SetTemplateFolder(QFileInfo(fileName).absolutePath());
     LoadFromStream(file);
     FileName = fileName;
+}
+
+void TfrxReport::SetTemplateFolder(const QString& folder) {
+    FTemplateFolder = folder;
+    FParentTemplates.clear();
 }
 
 QByteArray TfrxReport::ParentTemplate(const QString& name) {

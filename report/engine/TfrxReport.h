@@ -132,6 +132,10 @@ public:
     // (each parent read once per file, so that the designer's copies of the
     // template load again alike). Throws jx::Exception when there is none.
     virtual QByteArray ParentTemplate(const QString& name);
+    // The folder parents come from; empty when the template did not come
+    // from a file. Setting it forgets the parents read so far.
+    const QString& TemplateFolder() const { return FTemplateFolder; }
+    void SetTemplateFolder(const QString& folder);
     // The title print jobs carry in the printer's queue; empty: the file's
     // or the report's name. Set by the program that runs the report.
     QString PrintTitle;

@@ -122,15 +122,26 @@ private:
         const QString* parentName = root.attribute(names::kParentReport);
         if (!parentName || parentName->trimmed().isEmpty())
             refuse(root.line, QStringLiteral("继承的模板没有 ParentReport"));
-        if (depth >= kMaxParents) refuse(root.line, QStringLiteral("模板继承层次太深"));
-        if (!source_.parent) refuse(root.line, QStringLiteral("找不到父模板 %1").arg(*parentName));
+        const QString name = parentName->trimmed();
+        for (const QString& below : parentChain_)
+            if (below.compare(name, Qt::CaseInsensitive) == 0)
+                refuse(root.line, QStringLiteral("模板继承成环：父模板 %1 又继承自己（%2）")
+                                      .arg(name, (parentChain_ + QStringList{name}).join(QStringLiteral(" → "))));
+        if (depth >= kMaxParents) refuse(root.line, QStringLiteral("模板继承层次太深：父模板 %1 超过 %2 层").arg(name).arg(kMaxParents));
+        if (!source_.parent) refuse(root.line, QStringLiteral("找不到父模板 %1").arg(name));
         QByteArray parentBytes;
         try {
-            parentBytes = source_.parent(parentName->trimmed());
+            parentBytes = source_.parent(name);
         } catch (const jx::Exception& e) {
-            refuse(root.line, QStringLiteral("找不到父模板 %1：%2").arg(*parentName, e.message()));
+            refuse(root.line, QStringLiteral("找不到父模板 %1：%2").arg(name, e.message()));
         }
-        load(parentBytes, depth + 1);
+        parentChain_.push_back(name);
+        try {
+            load(parentBytes, depth + 1);
+        } catch (const jx::Exception& e) {
+            throw jx::Exception(QStringLiteral("父模板 %1：%2").arg(name, e.message()));
+        }
+        parentChain_.pop_back();
         QList<TfrxComponent*> objects = report_.AllObjects();
         objects.prepend(&report_);
         for (TfrxComponent* c : objects) {
@@ -275,6 +286,7 @@ private:
     const TemplateSource& source_;
     TemplateNotes notes_;
     QSet<QString> warned_;
+    QStringList parentChain_; // the parents being loaded, from the child's own upwards
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // goes on while one waits, each ends in a clear failure after its limit, and
 // neither a request made meanwhile nor a document destroyed meanwhile breaks.
 #include "platform/core/Exception.h"
+#include "report/TemplateText.h"
 #include "tests/report/exchange/ExchangeFixture.h"
 #include "tools/slowserver/SlowWebServer.h"
 
@@ -195,6 +196,22 @@ TEST_F(WaitingExchangeTest, ADocumentDestroyedWhileItsTemplateIsFetchedFailsWith
 
     QTimer::singleShot(100, [&] { ownerOfDoomed.reset(); });
     const QString failure = failureOf([&] { doomed->setDataJSON(text(request)); });
+    EXPECT_TRUE(doomed.isNull());
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("报表文档已关闭"))) << failure.toStdString();
+    EXPECT_EQ(slow.requests(), 1);
+}
+
+TEST_F(WaitingExchangeTest, ADocumentDestroyedWhileAParentTemplateIsFetchedFailsWithoutTouchingIt) {
+    SlowWebServer slow({SlowReply::Kind::Delayed, "<root>PARENT</root>", 800});
+    auto ownerOfDoomed = std::make_unique<QObject>();
+    QPointer<TJxReport> doomed = new TJxReport(ownerOfDoomed.get());  // owned by ownerOfDoomed
+    Json request = printRequest();
+    request["entity"] = jx::TemplateText::encode("<inherited ParentReport=\"base.fr3\"/>").toStdString();
+    request["serviceParameters"]["host"] = slow.url();
+    doomed->setDataJSON(text(request));
+
+    QTimer::singleShot(100, [&] { ownerOfDoomed.reset(); });
+    const QString failure = failureOf([&] { doomed->loadProject(); });
     EXPECT_TRUE(doomed.isNull());
     EXPECT_TRUE(failure.startsWith(QStringLiteral("报表文档已关闭"))) << failure.toStdString();
     EXPECT_EQ(slow.requests(), 1);
