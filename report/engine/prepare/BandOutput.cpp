@@ -9,6 +9,7 @@
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
+#include "report/engine/crosstab/TfrxCrossView.h"
 #include "report/engine/prepare/BandLayout.h"
 #include "report/engine/prepare/EngineLoop.h"
 #include "report/engine/prepare/PageBands.h"
@@ -46,18 +47,7 @@ struct PutBack {
 } // namespace
 
 std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& memo, bool highlighted) {
-    TextStyle style;
-    style.Font = highlighted ? memo.Highlight.Font : memo.Font;
-    style.HAlign = memo.HAlign;
-    style.VAlign = memo.VAlign;
-    style.WordWrap = memo.WordWrap;
-    style.Clipped = memo.Clipped;
-    style.GapX = memo.GapX;
-    style.GapY = memo.GapY;
-    style.LineSpacing = memo.LineSpacing;
-    style.CharSpacing = memo.CharSpacing;
-    style.Rotation = memo.Rotation;
-    style.Underlines = memo.Underlines;
+    TextStyle style = MemoTextStyle(memo, highlighted);
     std::shared_ptr<const TextStyle>& cached = (highlighted ? FHighlightStyles : FStyles)[&memo];
     if (!cached || !sameStyle(*cached, style)) cached = std::make_shared<const TextStyle>(std::move(style));
     return cached;
@@ -90,6 +80,9 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
         o.Kind = PreparedKind::Shape;
         o.Shape = shape->Shape;
         o.Curve = shape->Curve;
+    } else if (auto* cross = qobject_cast<TfrxCustomCrossView*>(&view)) {
+        out.crosses.push_back(cross);
+        return;
     } else if (auto drawing = view.Drawing()) {
         o.Kind = PreparedKind::Drawing;
         o.Drawing = std::move(drawing);
@@ -278,6 +271,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
     } else if (!FInPageBands) {
         column = FPageColumn;
     }
+    const double top = FCurY;
     PlaceBand(band, out, Blank, left, column);
     if (columns > 1) {
         const double height = sideBySide ? std::max(FColumnRow.height, out.height) : out.height;
@@ -288,6 +282,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
         FCurY += out.height;
     }
     if (!FInPageBands) FPageHasData = true;
+    if (!out.crosses.empty()) PrintCrossViews(band, out, top, left);
 
     for (TfrxView* view : out.sources) FireEvent(view->OnAfterPrint, view);
     FireEvent(band.OnAfterPrint, &band);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+class TfrxCustomCrossView;
 class TfrxDataBand;
 class TfrxView;
 
@@ -47,6 +48,8 @@ struct BandOutput {
     std::vector<PreparedObject> objects;
     std::vector<TfrxView*> sources;  // the view of each object
     std::vector<TfrxView*> prepared; // every view whose BeforePrint ran
+    // Cross tables: laid out after the band, over as many pages as they need.
+    std::vector<TfrxCustomCrossView*> crosses;
     // SuppressRepeated memos: the object, and the text it prints when shown.
     struct Repeat {
         std::size_t object = 0;

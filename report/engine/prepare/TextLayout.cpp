@@ -1,6 +1,7 @@
 #include "report/engine/prepare/TextLayout.h"
 
 #include "platform/fonts/WindowsFontAliases.h"
+#include "report/engine/TfrxMemoView.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
@@ -113,6 +114,22 @@ std::pair<QString, QString> TextMeasurer::SplitText(const QString& text, const T
     QStringList first, rest;
     for (int i = 0; i < total; ++i) (i < fit ? first : rest) << laid.lines[std::size_t(i)].text;
     return {first.join(QLatin1Char('\n')), rest.join(QLatin1Char('\n'))};
+}
+
+TextStyle MemoTextStyle(const TfrxCustomMemoView& memo, bool highlighted) {
+    TextStyle style;
+    style.Font = highlighted ? memo.Highlight.Font : memo.Font;
+    style.HAlign = memo.HAlign;
+    style.VAlign = memo.VAlign;
+    style.WordWrap = memo.WordWrap;
+    style.Clipped = memo.Clipped;
+    style.GapX = memo.GapX;
+    style.GapY = memo.GapY;
+    style.LineSpacing = memo.LineSpacing;
+    style.CharSpacing = memo.CharSpacing;
+    style.Rotation = memo.Rotation;
+    style.Underlines = memo.Underlines;
+    return style;
 }
 
 } // namespace jx::engine

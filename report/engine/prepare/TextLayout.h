@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPaintDevice;
+class TfrxCustomMemoView;
 
 namespace jx::engine {
 
@@ -59,5 +60,9 @@ private:
     static constexpr double kUnitsPerMm = 10;
     QImage FDevice; // fixes the resolution fonts are measured at
 };
+
+// How a memo's text looks: its font (the highlight's when highlighted),
+// alignment, wrapping, gaps and spacing.
+TextStyle MemoTextStyle(const TfrxCustomMemoView& memo, bool highlighted = false);
 
 } // namespace jx::engine

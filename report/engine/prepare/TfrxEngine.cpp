@@ -155,6 +155,7 @@ void TfrxEngine::RunPage(TfrxReportPage& page) {
     if (page.ResetPageNumbers) FPageNo = 0;
     StartPage(true);
     if (Terminated) return;
+    PrintTitleCrosses();
     PrintDataBandRows(FBands->Masters);
     if (!Terminated) ShowBand(FBands->Summary);
     EndPage(true);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class TfrxBand;
+class TfrxCustomCrossView;
 class TfrxCustomMemoView;
 class TfrxDataBand;
 class TfrxDataSet;
@@ -129,6 +130,14 @@ private:
     // between them; `out` is left with the last piece.
     void SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out);
     bool Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
+    // The band's cross tables, each from its place on the band placed at
+    // `top`/`left` (mm on the paper) on over the pages it needs; the
+    // position goes on below the last one.
+    void PrintCrossViews(TfrxBand& band, const BandOutput& out, double top, double left);
+    void PrintCrossView(TfrxCustomCrossView& cross, double top, double left);
+    // Tables of the report title go on over pages once the page's top
+    // bands are out.
+    void PrintTitleCrosses();
     // The width of one column of a band printed in columns: ColumnWidth, or
     // the band's width shared out.
     static double ColumnWidthOf(const TfrxDataBand& band);
@@ -212,6 +221,14 @@ private:
     bool FInPageBands = false;
     bool FStoreObjects = true;
     int FShowDepth = 0;
+    struct TitleCross {
+        TfrxCustomCrossView* cross = nullptr;
+        double top = 0;
+        double left = 0;
+        double below = 0; // the title's height below the table
+        double titleBottom = 0;
+    };
+    std::vector<TitleCross> FTitleCrosses;
 
     struct Designed {
         QPointer<TfrxDataSet> dataSet;

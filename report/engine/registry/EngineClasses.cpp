@@ -8,6 +8,7 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/crosstab/TfrxCrossView.h"
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/engine/views/TfrxBarCodeView.h"
 #include "report/engine/views/TfrxBarcode2DView.h"
@@ -41,6 +42,8 @@ void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxShapeView>();
     registry.registerClass<TfrxBarCodeView>();
     registry.registerClass<TfrxBarcode2DView>();
+    registry.registerClass<TfrxCrossView>();
+    registry.registerClass<TfrxDBCrossView>();
 
     registry.registerClass<TfrxUserDataSet>();
 }

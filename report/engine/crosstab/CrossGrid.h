@@ -1,0 +1,64 @@
+#pragma once
+// A cross table laid out as a grid: the widths of its columns and the
+// heights of its rows in mm, the headers at the left and the top, and the
+// cells with their texts, each spanning one or more grid columns and rows.
+// Made from the collected values once per print of the table; pages then
+// take strips and blocks of it.
+#include "report/engine/prepare/TfrxPreviewPages.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TfrxCustomMemoView;
+
+namespace jx::engine {
+
+class CrossMatrix;
+class TextMeasurer;
+struct CrossMemos;
+
+struct CrossGridCell {
+    int Column = 0;
+    int Row = 0;
+    int ColumnSpan = 1;
+    int RowSpan = 1;
+    QString Text;
+    const TfrxCustomMemoView* Memo = nullptr;
+    std::shared_ptr<const TextStyle> Style;
+};
+
+struct CrossGrid {
+    std::vector<double> Widths;  // mm, header columns first
+    std::vector<double> Heights; // mm, header rows first
+    int HeaderColumns = 0;       // the row headers (and cell captions) at the left
+    int HeaderRows = 0;          // title, column headers (and cell captions) at the top
+    std::vector<CrossGridCell> Cells;
+
+    int Columns() const { return int(Widths.size()); }
+    int Rows() const { return int(Heights.size()); }
+    double WidthOf(int from, int to) const;
+    double HeightOf(int from, int to) const;
+};
+
+// What the view's settings decide about the layout.
+struct CrossOptions {
+    int RowLevels = 1;
+    int ColumnLevels = 1;
+    int CellLevels = 1;
+    bool AutoSize = true;
+    bool PlainCells = false;
+    bool ShowColumnHeader = true;
+    bool ShowRowHeader = true;
+    bool ShowColumnTotal = true;
+    bool ShowRowTotal = true;
+    bool ShowTitle = true;
+    bool ShowCorner = true;
+    double MinWidth = 0;   // mm, AutoSize only
+    double MaxWidth = 200; // mm, AutoSize only
+};
+
+CrossGrid LayOutCross(const CrossMatrix& matrix, const CrossMemos& memos, const CrossOptions& options,
+                      const TextMeasurer& measurer);
+
+} // namespace jx::engine

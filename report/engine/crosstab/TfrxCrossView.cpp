@@ -1,0 +1,125 @@
+#include "report/engine/crosstab/TfrxCrossView.h"
+
+#include "platform/core/Exception.h"
+
+#include <algorithm>
+
+using jx::engine::CrossMemos;
+
+namespace {
+
+constexpr double kMmPerPixel = 25.4 / 96;
+constexpr int kMaxLevels = 32;
+
+} // namespace
+
+TfrxCustomCrossView::TfrxCustomCrossView(QObject* owner) : TfrxView(owner) {}
+TfrxCustomCrossView::~TfrxCustomCrossView() = default;
+
+void TfrxCustomCrossView::SetRowLevels(int levels) {
+    FRowLevels = std::clamp(levels, 1, kMaxLevels);
+    LevelsChanged();
+}
+
+void TfrxCustomCrossView::SetColumnLevels(int levels) {
+    FColumnLevels = std::clamp(levels, 1, kMaxLevels);
+    LevelsChanged();
+}
+
+void TfrxCustomCrossView::SetCellLevels(int levels) {
+    FCellLevels = std::clamp(levels, 1, kMaxLevels);
+    LevelsChanged();
+}
+
+void TfrxCustomCrossView::LevelsChanged() {
+    FMatrix.SetLevels(FRowLevels, FColumnLevels, FCellLevels);
+    FMemos.reset();
+}
+
+void TfrxCustomCrossView::SetMemos(const QByteArray& document) {
+    FMemosDocument = document;
+    FMemos.reset();
+}
+
+CrossMemos& TfrxCustomCrossView::PartMemos() {
+    if (!FMemos) {
+        FMemos = CrossMemos::Parse(FMemosDocument);
+        FMemos->Complete(FRowLevels, FColumnLevels, FCellLevels, FieldsOf(0), FieldsOf(1), FieldsOf(2));
+    }
+    return *FMemos;
+}
+
+void TfrxCustomCrossView::StoreMemos() { FMemosDocument = PartMemos().Write(); }
+
+QStringList TfrxCustomCrossView::FieldsOf(int) const { return {}; }
+
+void TfrxCustomCrossView::AddValue(const QVariantList& rows, const QVariantList& columns, const QVariantList& cells) {
+    FMatrix.AddValue(rows, columns, cells);
+}
+
+void TfrxCustomCrossView::BeginMatrix() { FMatrix.Clear(); }
+
+jx::engine::CrossOptions TfrxCustomCrossView::Options() const {
+    jx::engine::CrossOptions o;
+    o.RowLevels = FRowLevels;
+    o.ColumnLevels = FColumnLevels;
+    o.CellLevels = FCellLevels;
+    o.AutoSize = AutoSize;
+    o.PlainCells = PlainCells;
+    o.ShowColumnHeader = ShowColumnHeader;
+    o.ShowRowHeader = ShowRowHeader;
+    o.ShowColumnTotal = ShowColumnTotal;
+    o.ShowRowTotal = ShowRowTotal;
+    o.ShowTitle = ShowTitle;
+    o.ShowCorner = ShowCorner;
+    o.MinWidth = MinWidth * kMmPerPixel;
+    o.MaxWidth = MaxWidth * kMmPerPixel;
+    return o;
+}
+
+jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer& measurer) {
+    const jx::engine::CrossOptions options = Options();
+    return jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
+}
+
+void TfrxCrossView::BeforePrint() {
+    if (ClearBeforePrint) BeginMatrix();
+}
+
+QStringList TfrxDBCrossView::FieldsOf(int axis) const {
+    switch (axis) {
+    case 0: return RowFields;
+    case 1: return ColumnFields;
+    default: return CellFields;
+    }
+}
+
+void TfrxDBCrossView::GetData() {
+    BeginMatrix();
+    TfrxDataSet* dataSet = DataSet();
+    if (!dataSet) return;
+    const QStringList known = dataSet->GetFieldList();
+    const auto checked = [&](const QStringList& fields, int levels) {
+        QStringList names;
+        for (int i = 0; i < levels && i < fields.size(); ++i) {
+            const QString field = fields[i].trimmed();
+            if (!known.contains(field, Qt::CaseInsensitive))
+                throw jx::Exception(QStringLiteral("数据集 %1 没有字段 %2").arg(dataSet->UserName(), field));
+            names.push_back(field);
+        }
+        return names;
+    };
+    const QStringList rows = checked(RowFields, RowLevels());
+    const QStringList columns = checked(ColumnFields, ColumnLevels());
+    const QStringList cells = checked(CellFields, CellLevels());
+    const auto valuesOf = [&](const QStringList& fields) {
+        QVariantList values;
+        for (const QString& field : fields) values.push_back(dataSet->Value(field));
+        return values;
+    };
+    dataSet->First();
+    while (!dataSet->Eof()) {
+        FMatrix.AddValue(valuesOf(rows), valuesOf(columns), valuesOf(cells));
+        dataSet->Next();
+    }
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Cross tables: values collected under row and column keys, printed as a
+// table with row and column headers (one column or row per level), the
+// totals of each level's groups and the grand totals, each cell summed by
+// its cell level's function. The look of every part comes from the memos
+// the template keeps in Memos. TfrxCrossView is filled by the script
+// (AddValue in the view's OnBeforePrint); TfrxDBCrossView by the records of
+// its data set (RowFields, ColumnFields, CellFields). While a report is
+// prepared the table is laid out where the view stands and goes on over as
+// many pages as it needs.
+#include "report/engine/TfrxView.h"
+#include "report/engine/crosstab/CrossGrid.h"
+#include "report/engine/crosstab/CrossMatrix.h"
+#include "report/engine/crosstab/CrossMemos.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class TfrxCustomCrossView : public TfrxView {
+    Q_OBJECT
+    Q_PROPERTY(int RowLevels READ RowLevels WRITE SetRowLevels)
+    Q_PROPERTY(int ColumnLevels READ ColumnLevels WRITE SetColumnLevels)
+    Q_PROPERTY(int CellLevels READ CellLevels WRITE SetCellLevels)
+    Q_PROPERTY(bool AutoSize MEMBER AutoSize)
+    Q_PROPERTY(bool Border MEMBER Border)
+    Q_PROPERTY(bool DownThenAcross MEMBER DownThenAcross)
+    Q_PROPERTY(bool PlainCells MEMBER PlainCells)
+    Q_PROPERTY(bool RepeatHeaders MEMBER RepeatHeaders)
+    Q_PROPERTY(bool ShowColumnHeader MEMBER ShowColumnHeader)
+    Q_PROPERTY(bool ShowColumnTotal MEMBER ShowColumnTotal)
+    Q_PROPERTY(bool ShowRowHeader MEMBER ShowRowHeader)
+    Q_PROPERTY(bool ShowRowTotal MEMBER ShowRowTotal)
+    Q_PROPERTY(bool ShowTitle MEMBER ShowTitle)
+    Q_PROPERTY(bool ShowCorner MEMBER ShowCorner)
+    Q_PROPERTY(int MinWidth MEMBER MinWidth)
+    Q_PROPERTY(int MaxWidth MEMBER MaxWidth)
+    Q_PROPERTY(QByteArray Memos READ Memos WRITE SetMemos)
+public:
+    explicit TfrxCustomCrossView(QObject* owner = nullptr);
+    ~TfrxCustomCrossView() override;
+
+    int RowLevels() const { return FRowLevels; }
+    void SetRowLevels(int levels);
+    int ColumnLevels() const { return FColumnLevels; }
+    void SetColumnLevels(int levels);
+    int CellLevels() const { return FCellLevels; }
+    void SetCellLevels(int levels);
+
+    // The memo document as the template holds it.
+    QByteArray Memos() const { return FMemosDocument; }
+    void SetMemos(const QByteArray& document);
+
+    // The memos of the parts, completed for the levels; changes made to
+    // them are written back to Memos by StoreMemos.
+    jx::engine::CrossMemos& PartMemos();
+    void StoreMemos();
+
+    // Adds values under row and column keys (one value per level); cells
+    // likewise, one value per cell level: Cross1.AddValue([a], [b], [1]).
+    Q_INVOKABLE void AddValue(const QVariantList& rows, const QVariantList& columns, const QVariantList& cells);
+    // Empties the collected values.
+    Q_INVOKABLE void BeginMatrix();
+    Q_INVOKABLE void ClearMatrix() { BeginMatrix(); }
+    // Keys collected so far on each axis.
+    Q_INVOKABLE int RowCount() const { return FMatrix.Rows().Count(); }
+    Q_INVOKABLE int ColCount() const { return FMatrix.Columns().Count(); }
+
+    const jx::engine::CrossMatrix& Matrix() const { return FMatrix; }
+    jx::engine::CrossOptions Options() const;
+    // The table of the collected values, measured with `measurer`.
+    jx::engine::CrossGrid LayOut(const jx::engine::TextMeasurer& measurer);
+
+    bool AutoSize = true;
+    bool Border = true;
+    // A table too wide and too tall for a page: all rows of the first
+    // columns down the pages first, then the next columns (else across first).
+    bool DownThenAcross = true;
+    // Several cell levels side by side under a caption row (else one below
+    // another beside a caption column).
+    bool PlainCells = false;
+    bool RepeatHeaders = true;
+    bool ShowColumnHeader = true;
+    bool ShowColumnTotal = true;
+    bool ShowRowHeader = true;
+    bool ShowRowTotal = true;
+    bool ShowTitle = true;
+    bool ShowCorner = true;
+    // Limits of AutoSize column widths, in screen pixels.
+    int MinWidth = 0;
+    int MaxWidth = 200;
+
+protected:
+    // Names of the fields of each axis, for default captions.
+    virtual QStringList FieldsOf(int axis) const;
+    jx::engine::CrossMatrix FMatrix;
+
+private:
+    void LevelsChanged();
+    int FRowLevels = 1;
+    int FColumnLevels = 1;
+    int FCellLevels = 1;
+    QByteArray FMemosDocument;
+    std::optional<jx::engine::CrossMemos> FMemos;
+};
+
+// Filled by the script: AddValue in the view's OnBeforePrint.
+class TfrxCrossView : public TfrxCustomCrossView {
+    Q_OBJECT
+    Q_PROPERTY(bool ClearBeforePrint MEMBER ClearBeforePrint)
+public:
+    using TfrxCustomCrossView::TfrxCustomCrossView;
+    // Empties the values before each print, so that the script fills the
+    // table anew.
+    bool ClearBeforePrint = true;
+    void BeforePrint() override;
+};
+
+// Filled from the records of its data set: the values of RowFields and
+// ColumnFields make the keys, those of CellFields the cells.
+class TfrxDBCrossView : public TfrxCustomCrossView {
+    Q_OBJECT
+    Q_PROPERTY(QStringList RowFields MEMBER RowFields)
+    Q_PROPERTY(QStringList ColumnFields MEMBER ColumnFields)
+    Q_PROPERTY(QStringList CellFields MEMBER CellFields)
+public:
+    using TfrxCustomCrossView::TfrxCustomCrossView;
+    QStringList RowFields;
+    QStringList ColumnFields;
+    QStringList CellFields;
+    // Reads every record of the data set into the table.
+    void GetData() override;
+
+protected:
+    QStringList FieldsOf(int axis) const override;
+};

@@ -1,0 +1,220 @@
+// Cross tables made in code: levels with their group totals, cell
+// functions, parts switched off, and tables wider than a page going on
+// over pages in either order.
+#include "report/engine/crosstab/TfrxCrossView.h"
+#include "tests/report/crosstab/CrossFixture.h"
+#include "tests/report/prepare/PrepareFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace jx::test {
+namespace {
+
+const QString kCross = QStringLiteral("Cross1");
+
+TEST(CrossLevels, GroupTotalsFollowEachGroupAndHeadersSpanTheirRows) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxCrossView* cross = AddCross(title, kCross);
+    cross->SetRowLevels(2);
+    cross->ClearBeforePrint = false;
+    const QString east = QStringLiteral("华东"), north = QStringLiteral("华北");
+    cross->AddValue(QVariantList{east, QStringLiteral("上海")}, QVariantList{QStringLiteral("甲")}, {10});
+    cross->AddValue(QVariantList{east, QStringLiteral("南京")}, QVariantList{QStringLiteral("甲")}, {5});
+    cross->AddValue(QVariantList{east, QStringLiteral("南京")}, QVariantList{QStringLiteral("乙")}, {7});
+    cross->AddValue(QVariantList{north, QStringLiteral("北京")}, QVariantList{QStringLiteral("乙")}, {20});
+    ASSERT_TRUE(b.Prepare());
+    ASSERT_EQ(b.PageCount(), 1);
+    const Cells cells = CellsOf(b.Pages().Page(0), kCross);
+
+    // Rows in order: 华北 (北京, 小计), 华东 (南京, 上海, 小计), 总计.
+    const auto* beijing = CellWithText(cells, QStringLiteral("北京"));
+    const auto* nanjing = CellWithText(cells, QStringLiteral("南京"));
+    const auto* shanghai = CellWithText(cells, QStringLiteral("上海"));
+    ASSERT_TRUE(beijing && nanjing && shanghai);
+    EXPECT_LT(beijing->Rect.top(), nanjing->Rect.top());
+    EXPECT_LT(nanjing->Rect.top(), shanghai->Rect.top());
+    std::vector<const engine::PreparedObject*> subtotals;
+    for (const auto* c : cells)
+        if (c->Text == QStringLiteral("小计")) subtotals.push_back(c);
+    ASSERT_EQ(subtotals.size(), 2u);
+    EXPECT_GT(subtotals[0]->Rect.top(), beijing->Rect.top());
+    EXPECT_LT(subtotals[0]->Rect.top(), nanjing->Rect.top());
+    EXPECT_GT(subtotals[1]->Rect.top(), shanghai->Rect.top());
+    // A group's header spans its rows and its total.
+    const auto* eastHeader = CellWithText(cells, east);
+    ASSERT_NE(eastHeader, nullptr);
+    EXPECT_NEAR(eastHeader->Rect.top(), nanjing->Rect.top(), 1e-6);
+    EXPECT_NEAR(eastHeader->Rect.bottom(), subtotals[1]->Rect.bottom(), 1e-6);
+    // The group total sums the group; the grand total everything.
+    const auto* column = CellWithText(cells, QStringLiteral("甲"));
+    const auto* columnB = CellWithText(cells, QStringLiteral("乙"));
+    EXPECT_EQ(CellAt(cells, subtotals[1], column)->Text, QStringLiteral("15"));
+    EXPECT_EQ(CellAt(cells, subtotals[1], columnB)->Text, QStringLiteral("7"));
+    EXPECT_EQ(CellAt(cells, subtotals[0], columnB)->Text, QStringLiteral("20"));
+    const auto* grand = CellWithText(cells, QStringLiteral("总计"));
+    EXPECT_EQ(CellAt(cells, grand, column)->Text, QStringLiteral("15"));
+    EXPECT_EQ(CellAt(cells, grand, columnB)->Text, QStringLiteral("27"));
+    // An empty cell prints empty.
+    EXPECT_EQ(CellAt(cells, beijing, column)->Text, QString());
+}
+
+struct FunctionCase {
+    frxcross::TfrxCrossFunction function;
+    const char* expected; // of 4, 1, 7 and "x" (no number)
+};
+
+std::ostream& operator<<(std::ostream& out, const FunctionCase& c) { return out << int(c.function); }
+
+class CrossFunctions : public ::testing::TestWithParam<FunctionCase> {};
+
+TEST_P(CrossFunctions, TheCellAndItsTotalsUseTheCellFunction) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxCrossView* cross = AddCross(title, kCross);
+    cross->ClearBeforePrint = false;
+    cross->PartMemos().CellFunctions[0] = GetParam().function;
+    for (const QVariant& v : {QVariant(4), QVariant(1), QVariant(QStringLiteral("7")), QVariant(QStringLiteral("x"))})
+        cross->AddValue({QStringLiteral("r")}, {QStringLiteral("c")}, {v});
+    ASSERT_TRUE(b.Prepare());
+    const Cells cells = CellsOf(b.Pages().Page(0), kCross);
+    const auto* row = CellWithText(cells, QStringLiteral("r"));
+    const auto* grandRow = CellWithText(cells, QStringLiteral("总计"));
+    const auto* column = CellWithText(cells, QStringLiteral("c"));
+    const auto* grandColumn = CellWithText(cells, QStringLiteral("合计"));
+    ASSERT_TRUE(row && grandRow && column && grandColumn);
+    const QString expected = QString::fromUtf8(GetParam().expected);
+    EXPECT_EQ(CellAt(cells, row, column)->Text, expected);
+    EXPECT_EQ(CellAt(cells, grandRow, column)->Text, expected);
+    EXPECT_EQ(CellAt(cells, grandRow, grandColumn)->Text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, CrossFunctions,
+                         ::testing::Values(FunctionCase{frxcross::cfSum, "12"}, FunctionCase{frxcross::cfCount, "4"},
+                                           FunctionCase{frxcross::cfMin, "1"}, FunctionCase{frxcross::cfMax, "7"},
+                                           FunctionCase{frxcross::cfAvg, "4"}, FunctionCase{frxcross::cfNone, "x"}));
+
+struct PartsCase {
+    const char* setting;
+    QStringList shown;
+    QStringList hidden;
+};
+
+std::ostream& operator<<(std::ostream& out, const PartsCase& c) { return out << c.setting; }
+
+class CrossParts : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(CrossParts, SwitchedOffPartsAreNotPrinted) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxDBCrossView* cross = AddDBCross(title, kCross);
+    TfrxDBDataset* data = b.Data(QStringLiteral("d"), {QStringLiteral("区"), QStringLiteral("季"), QStringLiteral("额")},
+                                 {{QStringLiteral("东"), QStringLiteral("一季"), 3}, {QStringLiteral("西"), QStringLiteral("二季"), 4}});
+    cross->SetDataSet(data);
+    cross->RowFields = {QStringLiteral("区")};
+    cross->ColumnFields = {QStringLiteral("季")};
+    cross->CellFields = {QStringLiteral("额")};
+    ASSERT_TRUE(cross->setProperty(GetParam().setting, false));
+    ASSERT_TRUE(b.Prepare());
+    const QStringList texts = TextsOf(CellsOf(b.Pages().Page(0), kCross));
+    for (const QString& t : GetParam().shown) EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    for (const QString& t : GetParam().hidden) EXPECT_FALSE(texts.contains(t)) << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, CrossParts,
+    ::testing::Values(
+        PartsCase{"ShowRowTotal", {QStringLiteral("合计"), QStringLiteral("东")}, {QStringLiteral("总计")}},
+        PartsCase{"ShowColumnTotal", {QStringLiteral("总计"), QStringLiteral("一季")}, {QStringLiteral("合计")}},
+        PartsCase{"ShowColumnHeader", {QStringLiteral("东"), QStringLiteral("3")}, {QStringLiteral("一季"), QStringLiteral("区")}},
+        PartsCase{"ShowRowHeader", {QStringLiteral("一季"), QStringLiteral("4")}, {QStringLiteral("东"), QStringLiteral("区")}},
+        PartsCase{"ShowCorner", {QStringLiteral("季"), QStringLiteral("东")}, {QStringLiteral("区")}},
+        PartsCase{"ShowTitle", {QStringLiteral("区"), QStringLiteral("东")}, {QStringLiteral("季")}}));
+
+// Templates often put the table on the data band of its own data set: the
+// table reads every record, so the band prints once.
+TEST(CrossDataSet, ATableOnTheDataBandOfItsOwnDataSetPrintsOnce) {
+    ReportBuilder b;
+    std::vector<Row> rows;
+    for (int i = 1; i <= 5; ++i) rows.push_back({QStringLiteral("店%1").arg(i % 2), QStringLiteral("周%1").arg(i % 3), i});
+    TfrxDBDataset* data = b.Data(QStringLiteral("d"), {QStringLiteral("店"), QStringLiteral("周"), QStringLiteral("数")}, rows);
+    TfrxDataBand* master = b.Master(QStringLiteral("MasterData1"), data, 30);
+    TfrxDBCrossView* cross = AddDBCross(master, kCross);
+    cross->SetDataSet(data);
+    cross->RowFields = {QStringLiteral("店")};
+    cross->ColumnFields = {QStringLiteral("周")};
+    cross->CellFields = {QStringLiteral("数")};
+    ASSERT_TRUE(b.Prepare());
+    ASSERT_EQ(b.Outputs(0, QStringLiteral("MasterData1")).size(), 1u);
+    const Cells cells = CellsOf(b.Pages().Page(0), kCross);
+    EXPECT_EQ(TextsOf(cells).count(QStringLiteral("总计")), 1);
+    EXPECT_EQ(CellAt(cells, CellWithText(cells, QStringLiteral("总计")), CellWithText(cells, QStringLiteral("合计")))->Text,
+              QStringLiteral("15"));
+    // Keys come sorted: 店0 before 店1, 周0 before 周2.
+    EXPECT_LT(CellWithText(cells, QStringLiteral("店0"))->Rect.top(), CellWithText(cells, QStringLiteral("店1"))->Rect.top());
+    EXPECT_LT(CellWithText(cells, QStringLiteral("周0"))->Rect.left(), CellWithText(cells, QStringLiteral("周2"))->Rect.left());
+}
+
+// 60 rows of 6 mm and 20 columns of 25 mm: two blocks of rows and four
+// strips of columns on A4.
+class WideTable : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WideTable, GoesOnOverPagesInTheOrderTheTableAsks) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 20);
+    TfrxCrossView* cross = AddCross(title, kCross);
+    cross->ClearBeforePrint = false;
+    cross->AutoSize = false;
+    cross->DownThenAcross = GetParam();
+    for (auto& memo : cross->PartMemos().Cells) memo->SetBounds(0, 0, 25, 6);
+    for (auto& memo : cross->PartMemos().Rows) memo->SetBounds(0, 0, 25, 6);
+    const auto rowName = [](int r) { return QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0')); };
+    const auto columnName = [](int c) { return QStringLiteral("C%1").arg(c, 2, 10, QLatin1Char('0')); };
+    for (int r = 1; r <= 60; ++r)
+        for (int c = 1; c <= 20; ++c) cross->AddValue({rowName(r)}, {columnName(c)}, {r * 1000 + c});
+    ASSERT_TRUE(b.Prepare());
+
+    // Every page shows row headers and column headers; every cell is
+    // printed exactly once.
+    QSet<QString> seen;
+    int printed = 0;
+    std::vector<QStringList> pages;
+    for (int p = 0; p < b.PageCount(); ++p) {
+        const Cells cells = CellsOf(b.Pages().Page(p), kCross);
+        const QStringList texts = TextsOf(cells);
+        pages.push_back(texts);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith('R'); })) << p;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith('C'); })) << p;
+        for (const auto* c : cells) {
+            EXPECT_LE(c->Rect.right(), 200 + 1e-6);
+            EXPECT_LE(c->Rect.bottom(), 287 + 1e-6);
+            bool number = false;
+            const int v = c->Text.toInt(&number);
+            if (number && v % 1000 >= 1 && v % 1000 <= 20 && v < 61000) {
+                ++printed;
+                seen.insert(c->Text);
+            }
+        }
+    }
+    EXPECT_EQ(printed, 1200);
+    EXPECT_EQ(seen.size(), 1200);
+    // 6 columns of 25 mm beside the row headers on 190 mm: 4 strips for the
+    // 20 columns and the total; 60 rows and the total in two blocks.
+    ASSERT_EQ(b.PageCount(), 8);
+    const auto has = [&](int page, const QString& text) { return pages[std::size_t(page)].contains(text); };
+    if (GetParam()) {
+        // Down first: the second page holds the last rows of the first columns.
+        EXPECT_TRUE(has(1, columnName(1)) && has(1, rowName(60)));
+        EXPECT_TRUE(has(2, columnName(7)) && has(2, rowName(1)));
+    } else {
+        // Across first: the second page holds the next columns of the first rows.
+        EXPECT_TRUE(has(1, columnName(7)) && has(1, rowName(1)));
+        EXPECT_TRUE(has(4, columnName(1)) && has(4, rowName(60)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, WideTable, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "DownThenAcross" : "AcrossThenDown"; });
+
+} // namespace
+} // namespace jx::test
