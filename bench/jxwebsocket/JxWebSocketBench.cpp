@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QWebSocket>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -19,8 +20,9 @@ using namespace jx::test;
 
 namespace {
 
-constexpr int kBurst = 20000;
-constexpr int kRounds = 5;
+// jxwebsocket_bench [TEXTS [ROUNDS]]: a larger burst for profiling.
+int kBurst = 20000;
+int kRounds = 5;
 
 // Texts per second, 0 when a text was lost or out of order.
 double bareRate(quint16 port) {
@@ -80,6 +82,8 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1) kBurst = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) kRounds = std::max(1, std::atoi(argv[2]));
     RegistrySandbox registry;
     if (!RegisterComLibrary(QStringLiteral(JX_INTERFACE_LIBRARY))) {
         std::fprintf(stderr, "cannot register the library\n");

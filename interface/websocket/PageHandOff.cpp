@@ -12,27 +12,36 @@ void PageHandOff::post(QString text) {
         if (scheduled_) return;
         scheduled_ = true;
     }
+    schedule();
+}
+
+void PageHandOff::schedule() {
     // Dropped by Qt when the receiver is gone first.
     QMetaObject::invokeMethod(receiver_.get(), [this] { deliverUpTo(kBatch); }, Qt::QueuedConnection);
 }
 
+bool PageHandOff::take() {
+    taken_.clear();
+    takenAt_ = 0;
+    std::lock_guard lock(mutex_);
+    if (waiting_.empty()) {
+        scheduled_ = false;
+        return false;
+    }
+    taken_.swap(waiting_);
+    return true;
+}
+
 void PageHandOff::deliverUpTo(int count) {
     for (int fired = 0;; ++fired) {
-        QString text;
-        {
-            std::lock_guard lock(mutex_);
-            if (waiting_.empty()) {
-                scheduled_ = false;
-                return;
-            }
-            if (count >= 0 && fired == count) {
-                // scheduled_ stays set: the next batch is on its way.
-                QMetaObject::invokeMethod(receiver_.get(), [this] { deliverUpTo(kBatch); }, Qt::QueuedConnection);
-                return;
-            }
-            text = std::move(waiting_.front());
-            waiting_.pop_front();
+        if (takenAt_ == taken_.size() && !take()) return;
+        if (count >= 0 && fired == count) {
+            // Still scheduled: the next batch is on its way.
+            schedule();
+            return;
         }
+        // Taken out first: a nested delivery goes on with the next one.
+        const QString text = std::move(taken_[takenAt_++]);
         fire_(text);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/com/Bstr.h"
 
 #include <QJSEngine>
+#include <QScopeGuard>
 #include <QVariant>
 
 namespace jx::activex {
@@ -16,37 +17,66 @@ EngineBridge::EngineBridge(QJSEngine& engine, Callers callers)
     const QJSValue wrapSend = engine_.evaluate(
         QStringLiteral("(function (host) { return function (text) { return JSON.parse(host.send(text)); }; })"));
     const QJSValue send = wrapSend.call({engine_.newQObject(this)});
-    fire_ = install.call({engine_.globalObject(), send, engine_.newObject()});
-    spread_ = fire_.property(QStringLiteral("spread"));
+    const QJSValue fire = install.call({engine_.globalObject(), send, engine_.newObject()});
+    batch_ = fire.property(QStringLiteral("batch"));
 }
 
 EngineBridge::~EngineBridge() {
-    fire_ = QJSValue();
-    spread_ = QJSValue();
+    batch_ = QJSValue();
+    waiting_.clear();
+    spare_.clear();
     eventNames_.clear();
     objects_.releaseAll();
 }
 
 void EngineBridge::fire(qint64 id, const QString& event, const EventArgs& args) {
-    constexpr std::size_t kSpread = 4;
-    if (args.size() > kSpread || !spread_.isCallable()) {
-        if (!fire_.isCallable()) return;
-        QJSValue values = engine_.newArray(uint(args.size()));
-        for (std::size_t i = 0; i < args.size(); ++i) values.setProperty(quint32(i), toEngine(args, i));
-        fire_.call({QJSValue(double(id)), QJSValue(event), values});
+    if (!batch_.isCallable()) return;
+    waiting_.append(QJSValue(double(id)));
+    waiting_.append(nameOf(event));
+    waiting_.append(QJSValue(int(args.size())));
+    for (std::size_t i = 0; i < args.size(); ++i) waiting_.append(toEngine(args, i));
+    // Fired inside a call: the script hears of it before the call returns,
+    // after whatever came before it.
+    if (calls_ > 0 || waiting_.size() >= kMaxWaitingValues) {
+        runWaiting();
         return;
     }
+    // From the event loop: the events that come with it go along in the
+    // same call.
+    if (runScheduled_) return;
+    runScheduled_ = true;
+    // Dropped by Qt when the bridge is gone first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            runScheduled_ = false;
+            runWaiting();
+        },
+        Qt::QueuedConnection);
+}
+
+void EngineBridge::runWaiting() {
+    // A handler may fire more meanwhile: those gather in the other list.
+    while (!waiting_.isEmpty() && batch_.isCallable()) {
+        QJSValueList batch;
+        batch.swap(spare_);
+        batch.swap(waiting_);
+        batch_.call(batch);
+        batch.clear();
+        if (spare_.isEmpty()) spare_.swap(batch);
+    }
+}
+
+QJSValue EngineBridge::nameOf(const QString& event) {
     auto name = eventNames_.find(event);
-    if (name == eventNames_.end()) name = eventNames_.emplace(event, engine_.toScriptValue(event.toLower())).first;
-    // One call per event with the arguments spread: no array, no JSON text,
-    // no new name between the object and the handler.
-    QJSValueList values;
-    values.reserve(3 + qsizetype(args.size()));
-    values.append(QJSValue(double(id)));
-    values.append(name->second);
-    values.append(QJSValue(int(args.size())));
-    for (std::size_t i = 0; i < args.size(); ++i) values.append(toEngine(args, i));
-    spread_.call(values);
+    if (name == eventNames_.end()) {
+        // Read back from the engine, the value is the engine's own string:
+        // handed over as it is, not made anew for each event.
+        QJSValue holder = engine_.newArray(1);
+        holder.setProperty(0, event.toLower());
+        name = eventNames_.emplace(event, holder.property(0)).first;
+    }
+    return name->second;
 }
 
 QJSValue EngineBridge::toEngine(const EventArgs& args, std::size_t i) {
@@ -63,6 +93,10 @@ QJSValue EngineBridge::toEngine(const EventArgs& args, std::size_t i) {
     return engine_.toScriptValue(value.toVariant());
 }
 
-QString EngineBridge::send(const QString& request) { return objects_.answer(request); }
+QString EngineBridge::send(const QString& request) {
+    ++calls_;
+    const auto done = qScopeGuard([this] { --calls_; });
+    return objects_.answer(request);
+}
 
 } // namespace jx::activex

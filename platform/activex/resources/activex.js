@@ -3,7 +3,7 @@
 //
 // Evaluates to a function install(global, send, options) that defines the
 // names on `global` and answers fire(id, event, args) for the host's events
-// (fire.spread: see there).
+// (fire.batch: see there).
 // send(text) takes a request as JSON text and answers the host's reply
 // object: {ok: true, value} or {ok: false, message}.
 // options.elements: upgrade <object classid="clsid:..."> elements and bind
@@ -97,8 +97,8 @@
 
     function setMember(state, m, value) {
         if (m.kind === 'event') {
-            if (typeof value === 'function') state.handlers.set(lower(m.name), value);
-            else state.handlers.delete(lower(m.name));
+            if (typeof value === 'function') setHandler(state, lower(m.name), value);
+            else removeHandler(state, lower(m.name));
             return;
         }
         if (m.kind === 'method') throw new Error(noMember);
@@ -111,8 +111,8 @@
             const event = String(name).replace(/^on(?=on)/i, '');
             const m = member(state, event);
             if (!m || m.kind !== 'event') return false;
-            if (attach) state.handlers.set(lower(m.name), handler);
-            else if (state.handlers.get(lower(m.name)) === handler) state.handlers.delete(lower(m.name));
+            if (attach) setHandler(state, lower(m.name), handler);
+            else if (state.handlers.get(lower(m.name)) === handler) removeHandler(state, lower(m.name));
             return true;
         };
     }
@@ -147,15 +147,40 @@
         return decode(request({ op: 'create', progid: String(name) }));
     }
 
+    // The handler last looked up, kept until a handler is set or removed:
+    // events mostly come from one object in a row.
+    let cachedId;
+    let cachedEvent;
+    let cachedHandler = null;
+
     function handlerOf(id, lowerName) {
-        const state = states.get(id);
-        const handler = state && state.handlers.get(lowerName);
-        return typeof handler === 'function' ? handler : null;
+        if (id !== cachedId || lowerName !== cachedEvent) {
+            const state = states.get(id);
+            const handler = state && state.handlers.get(lowerName);
+            cachedHandler = typeof handler === 'function' ? handler : null;
+            cachedId = id;
+            cachedEvent = lowerName;
+        }
+        return cachedHandler;
     }
 
-    // A failing handler does not reach the object.
+    function setHandler(state, lowerName, handler) {
+        state.handlers.set(lowerName, handler);
+        cachedId = undefined;
+    }
+
+    function removeHandler(state, lowerName) {
+        state.handlers.delete(lowerName);
+        cachedId = undefined;
+    }
+
+    // A failing handler does not reach the object. The message goes with
+    // the stack: some engines' stacks hold only the frames.
     function report(e) {
-        if (global.console) global.console.error(String(e && e.stack || e));
+        if (!global.console) return;
+        const text = String(e);
+        const stack = e && e.stack ? String(e.stack) : '';
+        global.console.error(stack.indexOf(text) >= 0 ? stack : stack ? text + '\n' + stack : text);
     }
 
     function fire(id, event, args) {
@@ -168,24 +193,61 @@
         }
     }
 
-    // The same for a host in this engine, called once per event: the name
-    // comes in lower case and up to four arguments come spread, so that an
-    // event makes no array and no string of its own.
-    fire.spread = function (id, event, count, a, b, c, d) {
-        const handler = handlerOf(id, event);
-        if (!handler) return;
-        try {
-            switch (count) {
-            case 0: handler.call(null); break;
-            case 1: handler.call(null, decode(a)); break;
-            case 2: handler.call(null, decode(a), decode(b)); break;
-            case 3: handler.call(null, decode(a), decode(b), decode(c)); break;
-            default: handler.call(null, decode(a), decode(b), decode(c), decode(d)); break;
+    // The same for a host in this engine, which hands events over in
+    // batches so that many events cost it one call: the arguments are
+    // entries (object id, event name in lower case, argument count, the
+    // arguments) one after another, and make no array or string of their
+    // own. Handlers run one by one in the order the events came; one that
+    // fails is reported and the next runs. A batch handed over while another
+    // runs (a handler waits for events, or calls an object that fires at
+    // once) runs after the rest of the running one, before the call that
+    // handed it over returns.
+    const batches = [];
+    let batchAt = 0;
+    let entryAt = 0;
+    fire.batch = function (...entries) {
+        batches.push(entries);
+        for (;;) {
+            // Caught here, not around each handler: the loop stays lean. The
+            // failing entry is behind the cursor already.
+            try {
+                runBatches();
+                return;
+            } catch (e) {
+                report(e);
             }
-        } catch (e) {
-            report(e);
         }
     };
+
+    // Runs entries from the cursor on; a nested run may move it meanwhile.
+    function runBatches() {
+        while (batchAt < batches.length) {
+            const entries = batches[batchAt];
+            while (entryAt < entries.length && batches[batchAt] === entries) {
+                const at = entryAt;
+                const count = entries[at + 2];
+                entryAt = at + 3 + count;
+                const handler = entries[at] === cachedId && entries[at + 1] === cachedEvent
+                                    ? cachedHandler : handlerOf(entries[at], entries[at + 1]);
+                if (handler === null) continue;
+                if (count === 1) {
+                    // Called plainly, the common case costing least.
+                    const value = entries[at + 3];
+                    handler(typeof value === 'object' && value !== null ? decode(value) : value);
+                } else {
+                    handler.apply(null, entries.slice(at + 3, at + 3 + count).map(decode));
+                }
+            }
+            // Done with it, unless a nested run finished it and went on.
+            if (batches[batchAt] === entries) {
+                ++batchAt;
+                entryAt = 0;
+            }
+        }
+        batches.length = 0;
+        batchAt = 0;
+        entryAt = 0;
+    }
 
     Object.defineProperty(global, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });
 
@@ -241,7 +303,7 @@
             // Compiled when first called: the parser may still be adding
             // the script's text when the element is seen.
             let compiled = null;
-            state.handlers.set(lower(m.name), function () {
+            setHandler(state, lower(m.name), function () {
                 if (!compiled) compiled = new Function(...params, script.text);
                 return compiled.apply(this, arguments);
             });

@@ -64,6 +64,84 @@ TEST_F(WebSocketScript, OpensSendsAndReceivesABurstAsEvents) {
     EXPECT_EQ(peer_.received(), QStringList{QStringLiteral("burst 100")});
 }
 
+// Texts that wait together reach the script's handler together; each still
+// once and in order, also when the handler sends meanwhile.
+TEST_F(WebSocketScript, ABurstReachesTheHandlerOnceInOrderWhileItSends) {
+    const ScriptRun run = script_.run(kWaitFor + QStringLiteral(R"(
+        var ws = new ActiveXObject('JxInterFace.JxWebSocket');
+        var got = [];
+        ws.OnMessage = function (msg) {
+            got.push(msg);
+            if (msg === '1000') ws.Send('sent at 1000');
+        };
+        ws.Open('127.0.0.1', Number(WScript.Arguments[0]));
+        waitFor(function () { return got.length >= 1; });
+        ws.Send('burst 3000');
+        waitFor(function () { return got.length >= 3002; });
+        var wrong = [];
+        for (var i = 1; i <= 3000; ++i) if (got[i] !== String(i)) wrong.push(i);
+        print(got.length, got[0], got[3001], 'wrong', wrong.slice(0, 5).join(','));
+    )"),
+                                      {QString::number(peer_.port())});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral(R"(3002 {"message":"连接成功","action":"0"} sent at 1000 wrong )") + u'\n');
+    EXPECT_EQ(peer_.received(), (QStringList{QStringLiteral("burst 3000"), QStringLiteral("sent at 1000")}));
+}
+
+// Close inside a burst: the texts received before it, then the closing text,
+// all before Close returns; nothing after.
+TEST_F(WebSocketScript, AHandlerThatClosesInsideABurstHearsTheRestFirst) {
+    const ScriptRun run = script_.run(kWaitFor + QStringLiteral(R"(
+        var ws = new ActiveXObject('JxInterFace.JxWebSocket');
+        var got = [];
+        var closed = -1, heardByReturn = -1;
+        ws.OnMessage = function (msg) {
+            got.push(msg);
+            if (msg === '300') {
+                closed = ws.Close();
+                heardByReturn = got.length;
+            }
+        };
+        ws.Open('127.0.0.1', Number(WScript.Arguments[0]));
+        waitFor(function () { return got.length >= 1; });
+        ws.Send('burst 3000');
+        waitFor(function () { return closed >= 0; });
+        wait(300);
+        var numbers = got.slice(1, got.length - 1);
+        var inOrder = numbers.length >= 300;
+        for (var i = 0; i < numbers.length; ++i) if (numbers[i] !== String(i + 1)) inOrder = false;
+        print(closed, inOrder, heardByReturn === got.length, JSON.parse(got[got.length - 1]).action);
+    )"),
+                                      {QString::number(peer_.port())});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("1 true true 1\n"));
+}
+
+// A handler that throws in the middle of a burst: the error is reported on
+// standard error and the rest of the texts still arrive.
+TEST_F(WebSocketScript, AFailingHandlerInsideABurstIsReportedAndTheRestArrive) {
+    const ScriptRun run = script_.run(kWaitFor + QStringLiteral(R"(
+        var ws = new ActiveXObject('JxInterFace.JxWebSocket');
+        var got = [];
+        ws.OnMessage = function (msg) {
+            got.push(msg);
+            if (msg === '10' || msg === '20') throw new Error('handler broke at ' + msg);
+        };
+        ws.Open('127.0.0.1', Number(WScript.Arguments[0]));
+        waitFor(function () { return got.length >= 1; });
+        ws.Send('burst 50');
+        waitFor(function () { return got.length >= 51; });
+        print(got.slice(1).join(','));
+    )"),
+                                      {QString::number(peer_.port())});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList numbers;
+    for (int i = 1; i <= 50; ++i) numbers << QString::number(i);
+    EXPECT_EQ(run.out, numbers.join(u',') + u'\n');
+    EXPECT_EQ(run.err.count(QStringLiteral("Error: handler broke at 10")), 1) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("Error: handler broke at 20")), 1) << run.err.toStdString();
+}
+
 TEST_F(WebSocketScript, ARefusedPortIsHeardBeforeOpenReturns) {
     const ScriptRun run = script_.run(QStringLiteral(R"(
         var ws = new ActiveXObject('JxInterFace.JxWebSocket');

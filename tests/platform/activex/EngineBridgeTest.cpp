@@ -120,6 +120,92 @@ TEST_F(EngineBridgeTest, EventsReachHandlersOnTheScriptsThread) {
     for (QThread* thread : threads_.threads) EXPECT_EQ(thread, QThread::currentThread());
 }
 
+// Events that arrive from the event loop together reach the script together;
+// each handler still runs once per event, in the order they were fired.
+TEST_F(EngineBridgeTest, EventsFromTheEventLoopReachHandlersOnceInOrder) {
+    start();
+    run(QStringLiteral(R"(
+        var got = [];
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnMessage = function (msg) { got.push(Number(msg)); };
+        for (var i = 1; i <= 500; ++i) o.FireLater(String(i), 0);
+    )"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.length")).toInt(), 500, 20000);
+    EXPECT_TRUE(run(QStringLiteral("got.every(function (n, i) { return n === i + 1; })")).toBool())
+        << run(QStringLiteral("got.join(',')")).toString().toStdString();
+}
+
+struct BatchRow {
+    const char* name;
+    const char* handler;   // body of function (msg), `o` and `got` at hand
+    const char* expected;  // got.join('|') once four events a..d have run
+};
+
+class BatchCase : public EngineBridgeTest, public ::testing::WithParamInterface<BatchRow> {};
+
+// A handler inside a batch calls the object, which fires at once, or waits in
+// a nested loop while other events arrive: what was fired before comes first,
+// and all of it before the call returns.
+TEST_P(BatchCase, HandlersRunInTheOrderTheEventsWereFired) {
+    const BatchRow& row = GetParam();
+    start();
+    run(QStringLiteral(R"(
+        var got = [];
+        var errors = [];
+        var console = { error: function (text) { errors.push(String(text)); } };
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnMessage = function (msg) { %1 };
+        o.FireLater('a', 0); o.FireLater('b', 0); o.FireLater('c', 0);
+        o.FireLater('d', 30);
+    )").arg(QString::fromUtf8(row.handler)));
+    const QString expected = QString::fromUtf8(row.expected);
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.join('|')")).toString(), expected, 20000);
+    // Nothing more comes later.
+    QTest::qWait(100);
+    EXPECT_EQ(run(QStringLiteral("got.join('|')")).toString(), expected);
+    EXPECT_EQ(run(QStringLiteral("errors.length")).toInt(), 0) << run(QStringLiteral("errors.join('\\n')")).toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BatchCase,
+    ::testing::Values(
+        BatchRow{"Plain", "got.push(msg);", "a|b|c|d"},
+        // The object fires inside the call: after the rest of the batch, before Fire returns.
+        BatchRow{"FiresAtOnce", "got.push(msg); if (msg === 'b') { o.Fire('inner'); got.push('b done'); }",
+                 "a|b|c|inner|b done|d"},
+        // A nested loop inside a call: the rest of the batch, then what arrives meanwhile.
+        BatchRow{"WaitsInACall", "got.push(msg); if (msg === 'a') { o.Pause(300); got.push('a done'); }",
+                 "a|b|c|d|a done"},
+        // The handler replaced by a handler: the next event goes to the new one.
+        BatchRow{"ReplacesItself",
+                 "got.push(msg); if (msg === 'b') o.OnMessage = function (m) { got.push('new ' + m); };",
+                 "a|b|new c|new d"},
+        // Taken away: no handler for the rest.
+        BatchRow{"RemovesItself", "got.push(msg); if (msg === 'b') o.OnMessage = null;", "a|b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineBridgeTest, AFailingHandlerInABatchIsReportedAndTheRestStillRun) {
+    start();
+    run(QStringLiteral(R"(
+        var got = [];
+        var errors = [];
+        var console = { error: function (text) { errors.push(String(text)); } };
+        var o = new ActiveXObject('JxTest.Probe');
+        o.OnMessage = function (msg) {
+            got.push(msg);
+            if (msg === '3' || msg === '5') throw new Error('handler broke at ' + msg);
+        };
+        for (var i = 1; i <= 6; ++i) o.FireLater(String(i), 0);
+    )"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.length")).toInt(), 6, 20000);
+    EXPECT_EQ(run(QStringLiteral("got.join('|')")).toString(), QStringLiteral("1|2|3|4|5|6"));
+    ASSERT_EQ(run(QStringLiteral("errors.length")).toInt(), 2);
+    EXPECT_TRUE(run(QStringLiteral("errors[0]")).toString().contains(QStringLiteral("handler broke at 3")));
+    EXPECT_TRUE(run(QStringLiteral("errors[1]")).toString().contains(QStringLiteral("handler broke at 5")));
+    // The object goes on as before.
+    EXPECT_EQ(run(QStringLiteral("o.Add(20, 22)")).toInt(), 42);
+}
+
 TEST_F(EngineBridgeTest, EventArgumentsKeepTheirKindsAndCount) {
     start();
     run(QStringLiteral(R"(
