@@ -7,10 +7,13 @@
 #include "report/engine/prepare/TfrxPreviewPages.h"
 
 #include <QString>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TfrxCustomMemoView;
+class TfrxMemoView;
 
 namespace jx::engine {
 
@@ -24,8 +27,10 @@ struct CrossGridCell {
     int ColumnSpan = 1;
     int RowSpan = 1;
     QString Text;
-    const TfrxCustomMemoView* Memo = nullptr;
     std::shared_ptr<const TextStyle> Style;
+    TfrxFrame Frame;
+    QColor Fill;
+    bool Printable = true;
 };
 
 struct CrossGrid {
@@ -39,6 +44,26 @@ struct CrossGrid {
     int Rows() const { return int(Heights.size()); }
     double WidthOf(int from, int to) const;
     double HeightOf(int from, int to) const;
+};
+
+// A cell or header about to be printed, for the table's print events: the
+// memo it prints with (a copy of the part's memo holding the text, which
+// the event may change), where it stands and what it shows.
+struct CrossPrintEvent {
+    enum Kind { Cell, ColumnHeader, RowHeader } kind = Cell;
+    TfrxMemoView& memo;
+    // Cells: the lines of the row and column axes, the cell level, the keys
+    // of the row and the column (a total's only up to its level).
+    int rowIndex = 0;
+    int columnIndex = 0;
+    int cellIndex = 0;
+    QVariantList rowValues;
+    QVariantList columnValues;
+    // Headers: the header's line on its axis and its level, and the keys up
+    // to it.
+    QVariantList headerIndexes;
+    QVariantList headerValues;
+    QVariant value; // the cell's value; the header's own key
 };
 
 // What the view's settings decide about the layout.
@@ -56,6 +81,8 @@ struct CrossOptions {
     bool ShowCorner = true;
     double MinWidth = 0;   // mm, AutoSize only
     double MaxWidth = 200; // mm, AutoSize only
+    // Called for each cell and header when set (the template's events).
+    std::function<void(CrossPrintEvent&)> OnPrint;
 };
 
 CrossGrid LayOutCross(const CrossMatrix& matrix, const CrossMemos& memos, const CrossOptions& options,

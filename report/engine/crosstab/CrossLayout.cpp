@@ -7,6 +7,7 @@
 #include "report/engine/crosstab/CrossMatrix.h"
 #include "report/engine/crosstab/CrossMemos.h"
 #include "report/engine/prepare/TextLayout.h"
+#include "report/engine/template/StoredProperty.h"
 
 #include <QHash>
 #include <algorithm>
@@ -154,14 +155,17 @@ public:
                 const TfrxMemoView* memo = at(memos_.Columns, level);
                 for (auto [first, last] : headerRuns(m_.Columns(), columnsSorted_, columns_, level)) {
                     const QVariantList& key = m_.Columns().Key(columnsSorted_[std::size_t(columns_[std::size_t(first)].from)]);
-                    add(h_ + first * cs_, headerRow0 + level, (last - first + 1) * cs_, 1, memo, valueText(memo, key.value(level)));
+                    add(h_ + first * cs_, headerRow0 + level, (last - first + 1) * cs_, 1, memo, valueText(memo, key.value(level)),
+                        headerEvent(CrossPrintEvent::ColumnHeader, first, level, key, key.value(level)));
                 }
             }
             for (int j = 0; j < int(columns_.size()); ++j) {
                 const Line& line = columns_[std::size_t(j)];
                 if (line.level == columnLevels) continue;
                 const TfrxMemoView* memo = at(memos_.ColumnTotals, line.level);
-                add(h_ + j * cs_, headerRow0 + line.level, cs_, columnLevels - line.level, memo, fixedText(memo));
+                add(h_ + j * cs_, headerRow0 + line.level, cs_, columnLevels - line.level, memo, fixedText(memo),
+                    headerEvent(CrossPrintEvent::ColumnHeader, j, line.level, keysOf(m_.Columns(), columnsSorted_, line),
+                                fixedText(memo)));
             }
             if (captionRow)
                 for (int j = 0; j < int(columns_.size()); ++j)
@@ -184,14 +188,16 @@ public:
                 const TfrxMemoView* memo = at(memos_.Rows, level);
                 for (auto [first, last] : headerRuns(m_.Rows(), rowsSorted_, rows_, level)) {
                     const QVariantList& key = m_.Rows().Key(rowsSorted_[std::size_t(rows_[std::size_t(first)].from)]);
-                    add(level, v_ + first * rs_, 1, (last - first + 1) * rs_, memo, valueText(memo, key.value(level)));
+                    add(level, v_ + first * rs_, 1, (last - first + 1) * rs_, memo, valueText(memo, key.value(level)),
+                        headerEvent(CrossPrintEvent::RowHeader, first, level, key, key.value(level)));
                 }
             }
             for (int j = 0; j < int(rows_.size()); ++j) {
                 const Line& line = rows_[std::size_t(j)];
                 if (line.level == rowLevels) continue;
                 const TfrxMemoView* memo = at(memos_.RowTotals, line.level);
-                add(line.level, v_ + j * rs_, rowLevels - line.level, rs_, memo, fixedText(memo));
+                add(line.level, v_ + j * rs_, rowLevels - line.level, rs_, memo, fixedText(memo),
+                    headerEvent(CrossPrintEvent::RowHeader, j, line.level, keysOf(m_.Rows(), rowsSorted_, line), fixedText(memo)));
             }
             if (captionColumn)
                 for (int j = 0; j < int(rows_.size()); ++j)
@@ -211,7 +217,16 @@ public:
                                               : frxcross::cfSum;
                     const QVariant value = sums[std::size_t(k)].Result(function);
                     add(h_ + jc * cs_ + (o_.PlainCells ? k : 0), v_ + jr * rs_ + (o_.PlainCells ? 0 : k), 1, 1, memo,
-                        memo ? memo->FormatData(value) : value.toString());
+                        memo ? memo->FormatData(value) : value.toString(), [&](TfrxMemoView& scratch) {
+                            CrossPrintEvent e{CrossPrintEvent::Cell, scratch};
+                            e.rowIndex = jr;
+                            e.columnIndex = jc;
+                            e.cellIndex = k;
+                            e.rowValues = keysOf(m_.Rows(), rowsSorted_, rows_[std::size_t(jr)]);
+                            e.columnValues = keysOf(m_.Columns(), columnsSorted_, columns_[std::size_t(jc)]);
+                            e.value = value;
+                            o_.OnPrint(e);
+                        });
                 }
             }
         if (o_.AutoSize) FitSizes();
@@ -244,19 +259,58 @@ private:
         return sums;
     }
 
-    void add(int column, int row, int columnSpan, int rowSpan, const TfrxMemoView* memo, QString text) {
+    using Event = std::function<void(TfrxMemoView&)>;
+
+    // The keys of a line: a total's up to its level.
+    static QVariantList keysOf(const CrossAxis& axis, const std::vector<int>& sorted, const Line& line) {
+        return axis.Key(sorted[std::size_t(line.from)]).mid(0, line.level);
+    }
+
+    Event headerEvent(CrossPrintEvent::Kind kind, int line, int level, const QVariantList& keys, const QVariant& value) const {
+        return [=, this](TfrxMemoView& scratch) {
+            CrossPrintEvent e{kind, scratch};
+            e.headerIndexes = {line, level};
+            e.headerValues = keys.mid(0, level + 1);
+            e.value = value;
+            o_.OnPrint(e);
+        };
+    }
+
+    // A cell in the look of its part's memo; with the print events set, in
+    // the look of a copy of it that the event has seen (and may change).
+    void add(int column, int row, int columnSpan, int rowSpan, const TfrxMemoView* memo, QString text,
+             const Event& event = {}) {
         if (!memo || columnSpan <= 0 || rowSpan <= 0) return;
         CrossGridCell cell;
         cell.Column = column;
         cell.Row = row;
         cell.ColumnSpan = columnSpan;
         cell.RowSpan = rowSpan;
+        const TfrxCustomMemoView* look = memo;
+        if (event && o_.OnPrint) {
+            copyMemo(*memo, scratch_);
+            scratch_.SetText(text);
+            event(scratch_);
+            if (!scratch_.Visible()) return;
+            text = scratch_.Text();
+            look = &scratch_;
+            cell.Style = std::make_shared<const TextStyle>(MemoTextStyle(scratch_));
+        } else {
+            auto& style = styles_[memo];
+            if (!style) style = std::make_shared<const TextStyle>(MemoTextStyle(*memo));
+            cell.Style = style;
+        }
         cell.Text = std::move(text);
-        cell.Memo = memo;
-        auto& style = styles_[memo];
-        if (!style) style = std::make_shared<const TextStyle>(MemoTextStyle(*memo));
-        cell.Style = style;
+        cell.Frame = look->Frame;
+        cell.Fill = look->Color;
+        cell.Printable = look->Printable;
         grid_.Cells.push_back(std::move(cell));
+    }
+
+    static void copyMemo(const TfrxMemoView& from, TfrxMemoView& to) {
+        static const QVector<StoredProperty> properties = storedProperties(TfrxMemoView::staticMetaObject);
+        for (const StoredProperty& p : properties)
+            if (p.name != QLatin1String("Name")) p.write(to, p.read(from));
     }
 
     // Columns as wide as their widest text (within the limits), then rows
@@ -287,6 +341,7 @@ private:
     int cs_ = 1, rs_ = 1, h_ = 0, v_ = 0;
     CrossGrid grid_;
     QHash<const TfrxMemoView*, std::shared_ptr<const TextStyle>> styles_;
+    TfrxMemoView scratch_;
 };
 
 } // namespace

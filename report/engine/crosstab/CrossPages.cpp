@@ -1,7 +1,5 @@
 #include "report/engine/crosstab/CrossPages.h"
 
-#include "report/engine/TfrxMemoView.h"
-
 #include <algorithm>
 
 namespace jx::engine {
@@ -84,9 +82,9 @@ void EmitCrossPiece(const CrossGrid& grid, const CrossPiece& piece, QPointF orig
         o.Kind = PreparedKind::Text;
         o.Name = name;
         o.Rect = QRectF(origin.x() + x, origin.y() + y, width, height);
-        o.Frame = cell.Memo->Frame;
-        o.Fill = cell.Memo->Color;
-        o.Printable = cell.Memo->Printable;
+        o.Frame = cell.Frame;
+        o.Fill = cell.Fill;
+        o.Printable = cell.Printable;
         o.Text = cell.Text;
         o.Style = cell.Style;
         out.push_back(std::move(o));

@@ -1,6 +1,8 @@
 #include "report/engine/crosstab/TfrxCrossView.h"
 
 #include "platform/core/Exception.h"
+#include "report/engine/TfrxReport.h"
+#include "report/engine/script/ScriptEngine.h"
 
 #include <algorithm>
 
@@ -78,7 +80,25 @@ jx::engine::CrossOptions TfrxCustomCrossView::Options() const {
 }
 
 jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer& measurer) {
-    const jx::engine::CrossOptions options = Options();
+    jx::engine::CrossOptions options = Options();
+    TfrxReport* report = Report();
+    const QString cell = OnPrintCell.trimmed(), column = OnPrintColumnHeader.trimmed(), row = OnPrintRowHeader.trimmed();
+    if (report && !(cell.isEmpty() && column.isEmpty() && row.isEmpty())) {
+        options.OnPrint = [=](jx::engine::CrossPrintEvent& e) {
+            using jx::script::Value;
+            const Value memo = Value::object(&e.memo);
+            if (e.kind == jx::engine::CrossPrintEvent::Cell) {
+                if (cell.isEmpty()) return;
+                report->Script().call(cell, {memo, e.rowIndex, e.columnIndex, e.cellIndex, Value::fromVariant(e.rowValues),
+                                             Value::fromVariant(e.columnValues), Value::fromVariant(e.value)});
+                return;
+            }
+            const QString& procedure = e.kind == jx::engine::CrossPrintEvent::ColumnHeader ? column : row;
+            if (procedure.isEmpty()) return;
+            report->Script().call(procedure, {memo, Value::fromVariant(e.headerIndexes), Value::fromVariant(e.headerValues),
+                                              Value::fromVariant(e.value)});
+        };
+    }
     return jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
 }
 

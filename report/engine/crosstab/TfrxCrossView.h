@@ -37,6 +37,9 @@ class TfrxCustomCrossView : public TfrxView {
     Q_PROPERTY(int MinWidth MEMBER MinWidth)
     Q_PROPERTY(int MaxWidth MEMBER MaxWidth)
     Q_PROPERTY(QByteArray Memos READ Memos WRITE SetMemos)
+    Q_PROPERTY(QString OnPrintCell MEMBER OnPrintCell)
+    Q_PROPERTY(QString OnPrintColumnHeader MEMBER OnPrintColumnHeader)
+    Q_PROPERTY(QString OnPrintRowHeader MEMBER OnPrintRowHeader)
 public:
     explicit TfrxCustomCrossView(QObject* owner = nullptr);
     ~TfrxCustomCrossView() override;
@@ -90,6 +93,14 @@ public:
     // Limits of AutoSize column widths, in screen pixels.
     int MinWidth = 0;
     int MaxWidth = 200;
+    // Script procedures called for each cell as it is laid out
+    // (Memo: TfrxMemoView; RowIndex, ColumnIndex, CellIndex: Integer;
+    // RowValues, ColumnValues, Value: Variant) and for each header
+    // (Memo: TfrxMemoView; HeaderIndexes, HeaderValues, Value: Variant);
+    // what they change on the memo is what prints.
+    QString OnPrintCell;
+    QString OnPrintColumnHeader;
+    QString OnPrintRowHeader;
 
 protected:
     // Names of the fields of each axis, for default captions.

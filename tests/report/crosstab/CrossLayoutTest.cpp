@@ -155,6 +155,42 @@ TEST(CrossDataSet, ATableOnTheDataBandOfItsOwnDataSetPrintsOnce) {
     EXPECT_LT(CellWithText(cells, QStringLiteral("周0"))->Rect.left(), CellWithText(cells, QStringLiteral("周2"))->Rect.left());
 }
 
+// The template's print events see each cell and header before it prints
+// and change what prints.
+TEST(CrossEvents, PrintEventsChangeTheCellsAndHeadersTheySee) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxCrossView* cross = AddCross(title, kCross);
+    cross->ClearBeforePrint = false;
+    cross->OnPrintCell = QStringLiteral("CellEvent");
+    cross->OnPrintColumnHeader = QStringLiteral("ColumnEvent");
+    cross->AddValue({QStringLiteral("甲")}, {QStringLiteral("一")}, {10});
+    cross->AddValue({QStringLiteral("乙")}, {QStringLiteral("一")}, {20});
+    b.Report.ScriptText = QStringLiteral(
+        "procedure CellEvent(Memo: TfrxMemoView; RowIndex, ColumnIndex, CellIndex: Integer; RowValues, ColumnValues, Value: Variant);\n"
+        "begin\n"
+        "  if RowIndex = 1 then Memo.Text := 'R' + IntToStr(RowIndex) + 'C' + IntToStr(ColumnIndex) + '=' + Memo.Text;\n"
+        "  if Memo.Text = '30' then Memo.Visible := False;\n"
+        "end;\n"
+        "procedure ColumnEvent(Memo: TfrxMemoView; HeaderIndexes, HeaderValues, Value: Variant);\n"
+        "begin\n"
+        "  Memo.Text := '<' + Memo.Text + '>';\n"
+        "end;\n"
+        "begin\nend.");
+    ASSERT_TRUE(b.Prepare());
+    const QStringList texts = TextsOf(CellsOf(b.Pages().Page(0), kCross));
+    // Rows 甲 (line 0) and 乙 (line 1); columns 一 (line 0) and the total.
+    EXPECT_TRUE(texts.contains(QStringLiteral("R1C0=20"))) << texts.join(u' ').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("R1C1=20")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("10")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("<一>")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("<合计>")));
+    // The grand total cells (30) were hidden by the event.
+    EXPECT_FALSE(texts.contains(QStringLiteral("30")));
+    // Row headers have no event here.
+    EXPECT_TRUE(texts.contains(QStringLiteral("甲")));
+}
+
 // 60 rows of 6 mm and 20 columns of 25 mm: two blocks of rows and four
 // strips of columns on A4.
 class WideTable : public ::testing::TestWithParam<bool> {};

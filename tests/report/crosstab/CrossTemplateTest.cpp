@@ -19,7 +19,8 @@ const QString kCross = QStringLiteral("DBCross1");
 QString region(int i) { return QStringLiteral("地区%1").arg(i, 2, 10, QLatin1Char('0')); }
 QString month(int m) { return QStringLiteral("%1月").arg(m); }
 
-// 60 regions by 3 months; the amounts add up to 1234.5.
+// 60 regions by 3 months, one month of one region missing; the amounts add
+// up to 1234.5.
 struct Sales {
     std::vector<QStringList> rows;
     std::map<int, double> byRegion;
@@ -29,8 +30,9 @@ struct Sales {
         for (int i = 1; i <= kRegions; ++i)
             // Months come in reverse: the table orders them.
             for (int m = 3; m >= 1; --m) {
+                if (i == 2 && m == 2) continue;
                 double amount = 3.8 + 0.1 * i;
-                if (i == 1 && m == 1) amount += 1.5;
+                if (i == 1 && m == 1) amount += 5.5;
                 rows.push_back({region(i), month(m), QString::number(amount, 'f', 2)});
                 byRegion[i] += amount;
                 byMonth[m] += amount;
@@ -89,8 +91,11 @@ TEST_F(Fr3CrossTable, CellsAndTotalsSumTheirRecordsInTheirDisplayFormats) {
     const auto* row2 = CellWithText(first, region(2));
     ASSERT_TRUE(row1 && row2);
     // A region's three months and their total ("%2.2n").
-    EXPECT_EQ(CellAt(first, row1, CellWithText(first, month(1)))->Text, QStringLiteral("5.40"));
+    EXPECT_EQ(CellAt(first, row1, CellWithText(first, month(1)))->Text, QStringLiteral("9.40"));
     EXPECT_EQ(CellAt(first, row2, CellWithText(first, month(3)))->Text, QStringLiteral("4.00"));
+    // The template's print event marks the cell without records.
+    EXPECT_EQ(CellAt(first, row2, CellWithText(first, month(2)))->Text, QStringLiteral("-"));
+    EXPECT_EQ(CellAt(first, row2, CellWithText(first, QStringLiteral("合计")))->Text, QStringLiteral("8.00"));
     EXPECT_EQ(CellAt(first, row1, CellWithText(first, QStringLiteral("合计")))->Text,
               QString::number(sales.byRegion[1], 'f', 2));
     const auto* cell = CellAt(first, row1, CellWithText(first, month(2)));
