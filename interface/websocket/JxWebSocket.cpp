@@ -41,7 +41,9 @@ void TJxWebSocket::WSClientConnect() {
 }
 
 void TJxWebSocket::WSClientMessage(const QString& Text) {
-    logLine(MessageLogLine(Text));
+    // Built where the last one was: a flood of texts makes no line of its own each.
+    WriteMessageLogLine(FMessageLine, Text);
+    logLine(FMessageLine);
     // Every text waits its turn: none replaces another.
     FPageTexts->post(Text);
 }

@@ -15,6 +15,8 @@ QString ErrorStatusText(const QString& error);          // action "-1"
 QString ExceptionStatusText(const QString& message);    // action "-2"
 
 QString MessageLogLine(const QString& text);
+// The same written into `line`, whose room is kept from one text to the next.
+void WriteMessageLogLine(QString& line, const QString& text);
 QString ConnectLogLine();
 QString DisconnectLogLine();
 QString ErrorLogLine(const QString& error);
