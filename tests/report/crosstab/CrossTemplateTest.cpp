@@ -6,6 +6,7 @@
 #include "tests/report/template/Fr3Support.h"
 #include "tests/support/PrintedOutput.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -128,6 +129,21 @@ TEST_F(Fr3CrossTable, TheExportedPdfCarriesTheTablesTexts) {
     for (const QString& expected : {QStringLiteral("各地区月度销售"), region(1), region(kRegions), QStringLiteral("总计"),
                                     QStringLiteral("壹仟贰佰叁拾肆元伍角"), QStringLiteral("月份")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing in:\n" << text.toStdString();
+}
+
+TEST_F(Fr3CrossTable, APrintToCupsCarriesTheTableOverItsPages) {
+    if (!HaveDefaultPrinter()) GTEST_SKIP() << "no CUPS default printer";
+    report.PrintOptions.ShowDialog = false;
+    report.PrintTitle = UniqueTitle(QStringLiteral("cross"));
+    const QDateTime since = QDateTime::currentDateTime();
+    report.Print();
+    const QString pdf = WaitForPrintedPdf(report.PrintTitle, since);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+    const QString text = PdfText(pdf);
+    for (const QString& expected : {region(1), region(kRegions), QStringLiteral("壹仟贰佰叁拾肆元伍角"), QStringLiteral("合计")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    if (!::testing::Test::HasFailure()) RemovePrintedPdfs(report.PrintTitle);
 }
 
 } // namespace
