@@ -2,9 +2,11 @@
 
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/crosstab/CrossDesignDrawing.h"
 #include "report/engine/script/ScriptEngine.h"
 
 #include <algorithm>
+#include <utility>
 
 using jx::engine::CrossMemos;
 
@@ -43,11 +45,16 @@ void TfrxCustomCrossView::SetMemos(const QByteArray& document) {
     FMemos.reset();
 }
 
-CrossMemos& TfrxCustomCrossView::PartMemos() {
+const CrossMemos& TfrxCustomCrossView::PartMemos() const {
     if (!FMemos) {
         FMemos = CrossMemos::Parse(FMemosDocument);
         FMemos->Complete(FRowLevels, FColumnLevels, FCellLevels, FieldsOf(0), FieldsOf(1), FieldsOf(2));
     }
+    return *FMemos;
+}
+
+CrossMemos& TfrxCustomCrossView::PartMemos() {
+    std::as_const(*this).PartMemos();
     return *FMemos;
 }
 
@@ -100,6 +107,10 @@ jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer
         };
     }
     return jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
+}
+
+std::shared_ptr<const jx::engine::ViewDrawing> TfrxCustomCrossView::Drawing() const {
+    return std::make_shared<jx::engine::CrossDesignDrawing>(*this);
 }
 
 void TfrxCrossView::BeforePrint() {

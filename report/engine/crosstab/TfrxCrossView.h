@@ -58,6 +58,7 @@ public:
     // The memos of the parts, completed for the levels; changes made to
     // them are written back to Memos by StoreMemos.
     jx::engine::CrossMemos& PartMemos();
+    const jx::engine::CrossMemos& PartMemos() const;
     void StoreMemos();
 
     // Adds values under row and column keys (one value per level); cells
@@ -72,6 +73,8 @@ public:
 
     const jx::engine::CrossMatrix& Matrix() const { return FMatrix; }
     jx::engine::CrossOptions Options() const;
+    // The designer's picture of the table: a sample line of each axis.
+    std::shared_ptr<const jx::engine::ViewDrawing> Drawing() const override;
     // The table of the collected values, measured with `measurer`.
     jx::engine::CrossGrid LayOut(const jx::engine::TextMeasurer& measurer);
 
@@ -113,7 +116,7 @@ private:
     int FColumnLevels = 1;
     int FCellLevels = 1;
     QByteArray FMemosDocument;
-    std::optional<jx::engine::CrossMemos> FMemos;
+    mutable std::optional<jx::engine::CrossMemos> FMemos;
 };
 
 // Filled by the script: AddValue in the view's OnBeforePrint.

@@ -1,10 +1,13 @@
 // Cross tables made in code: levels with their group totals, cell
 // functions, parts switched off, and tables wider than a page going on
 // over pages in either order.
+#include "report/engine/crosstab/CrossDesignDrawing.h"
 #include "report/engine/crosstab/TfrxCrossView.h"
+#include "report/engine/designer/WorkspacePainter.h"
 #include "tests/report/crosstab/CrossFixture.h"
 #include "tests/report/prepare/PrepareFixture.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace jx::test {
@@ -189,6 +192,36 @@ TEST(CrossEvents, PrintEventsChangeTheCellsAndHeadersTheySee) {
     EXPECT_FALSE(texts.contains(QStringLiteral("30")));
     // Row headers have no event here.
     EXPECT_TRUE(texts.contains(QStringLiteral("甲")));
+}
+
+// The designer shows the table with its fields as sample keys.
+TEST(CrossDesign, TheDesignerDrawsASampleOfTheTable) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxDBCrossView* cross = AddDBCross(title, kCross, 80, 30);
+    cross->SetBounds(20, 5, 80, 30);
+    cross->RowFields = {QStringLiteral("地区")};
+    cross->ColumnFields = {QStringLiteral("月份")};
+    cross->CellFields = {QStringLiteral("金额")};
+    const auto drawing = std::dynamic_pointer_cast<const engine::CrossDesignDrawing>(cross->Drawing());
+    ASSERT_NE(drawing, nullptr);
+    const QStringList texts = drawing->Sample().Texts();
+    for (const QString& t : {QStringLiteral("地区"), QStringLiteral("月份"), QStringLiteral("总计"), QStringLiteral("合计")})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+
+    // Drawn in the view's place on the design page.
+    const double k = 4;
+    QImage picture(int(b.Page->PaperWidth * k), int(b.Page->PaperHeight * k), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    engine::paintDesignPage(painter, *b.Page, k, 0);
+    painter.end();
+    const QRect box = QRectF((b.Page->LeftMargin + 20) * k, (b.Page->TopMargin + 5) * k, 80 * k, 30 * k).toRect();
+    int inside = 0;
+    for (int y = box.top() + 2; y < box.bottom() - 2; ++y)
+        for (int x = box.left() + 2; x < box.right() - 2; ++x)
+            if (qGray(picture.pixel(x, y)) < 100) ++inside;
+    EXPECT_GT(inside, 50);
 }
 
 // 60 rows of 6 mm and 20 columns of 25 mm: two blocks of rows and four
