@@ -1,26 +1,17 @@
 // Texts handed to the page's thread from a receiving thread: each once, in
 // the order posted, also when a handler delivers again inside its call.
 #include "interface/websocket/PageHandOff.h"
+#include "tests/interface/websocket/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
 
 using jx::jxinterface::PageHandOff;
+using jx::test::WaitUntil;
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 TEST(PageHandOff, TextsFromAnotherThreadArriveOnTheOwningThreadOnceInOrder) {
     constexpr int kTexts = 20000;

@@ -7,6 +7,7 @@
 #include "platform/log/Logger.h"
 #include "tests/interface/InProcessServer.h"
 #include "tests/interface/websocket/PageSink.h"
+#include "tests/interface/websocket/WaitUntil.h"
 #include "tests/interface/websocket/WebSocketPeer.h"
 #include "tests/support/LogFileEntries.h"
 #include "tests/support/RecordingPresenter.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -53,16 +53,6 @@ const auto* const logFolder = ::testing::AddGlobalTestEnvironment(new LogFolder)
 QString LastBox() {
     const auto shown = LogFolder::boxes->shown();
     return shown.empty() ? QString() : shown.back().text;
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // Daily files: the name carries the date.

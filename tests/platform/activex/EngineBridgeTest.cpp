@@ -135,6 +135,15 @@ TEST_F(EngineBridgeTest, EventsFromTheEventLoopReachHandlersOnceInOrder) {
         << run(QStringLiteral("got.join(',')")).toString().toStdString();
 }
 
+// A probe `o`, what its handlers saw in `got` and what the bridge reported
+// of failing handlers in `errors`.
+const QString kRecorder = QStringLiteral(R"(
+        var got = [];
+        var errors = [];
+        var console = { error: function (text) { errors.push(String(text)); } };
+        var o = new ActiveXObject('JxTest.Probe');
+)");
+
 struct BatchRow {
     const char* name;
     const char* handler;   // body of function (msg), `o` and `got` at hand
@@ -149,11 +158,7 @@ class BatchCase : public EngineBridgeTest, public ::testing::WithParamInterface<
 TEST_P(BatchCase, HandlersRunInTheOrderTheEventsWereFired) {
     const BatchRow& row = GetParam();
     start();
-    run(QStringLiteral(R"(
-        var got = [];
-        var errors = [];
-        var console = { error: function (text) { errors.push(String(text)); } };
-        var o = new ActiveXObject('JxTest.Probe');
+    run(kRecorder + QStringLiteral(R"(
         o.OnMessage = function (msg) { %1 };
         o.FireLater('a', 0); o.FireLater('b', 0); o.FireLater('c', 0);
         o.FireLater('d', 30);
@@ -186,11 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineBridgeTest, AFailingHandlerInABatchIsReportedAndTheRestStillRun) {
     start();
-    run(QStringLiteral(R"(
-        var got = [];
-        var errors = [];
-        var console = { error: function (text) { errors.push(String(text)); } };
-        var o = new ActiveXObject('JxTest.Probe');
+    run(kRecorder + QStringLiteral(R"(
         o.OnMessage = function (msg) {
             got.push(msg);
             if (msg === '3' || msg === '5') throw new Error('handler broke at ' + msg);
