@@ -6,7 +6,7 @@
 #include "report/JxReport.h"
 #include "service/requests/RequestTexts.h"
 
-#include <memory>
+#include <QPointer>
 
 namespace jx::service {
 
@@ -21,8 +21,24 @@ const QString& failurePrefix(ReportAction action) {
     return kDesignFailedPrefix;
 }
 
+// The report document of one action. Its owner frees it when it goes first
+// (a preview, a box or a web server's answer runs the event loop, and the
+// window may be destroyed meanwhile); otherwise it is freed here. Never both.
+class ActionDocument {
+public:
+    explicit ActionDocument(QObject* owner) : report_(new TJxReport(owner)) {}
+    ~ActionDocument() { delete report_.data(); }
+    ActionDocument(const ActionDocument&) = delete;
+    ActionDocument& operator=(const ActionDocument&) = delete;
+
+    TJxReport* operator->() const { return report_.data(); }
+
+private:
+    QPointer<TJxReport> report_;
+};
+
 void run(ReportAction action, QObject* owner, const TfrxReport& templateReport, const QString& requestText) {
-    const auto report = std::make_unique<TJxReport>(owner);
+    const ActionDocument report(owner);
     if (action != ReportAction::Print) {
         report->PreviewOptions = templateReport.PreviewOptions;
         report->ScriptLanguage = templateReport.ScriptLanguage;

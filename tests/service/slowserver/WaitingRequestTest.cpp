@@ -160,6 +160,51 @@ TEST_F(WaitingRequestTest, EverythingButTextMessagesGoesOnWhileARequestWaitsOnAS
     EXPECT_EQ(stalled.requests(), 1);
 }
 
+// The window owns the server and the report documents of its requests; when
+// it goes while a request waits on the web server, the document goes with it
+// once, the request ends in its box and nothing of it is touched again.
+TEST_F(WaitingRequestTest, TheWindowGoingWhileARequestWaitsEndsTheRequestOnce) {
+    SlowWebServer stalled({SlowReply::Kind::Stall, std::string(1000, 'x')});
+    PrintClient page(port);
+    ASSERT_TRUE(page.isConnected());
+    bool disconnected = false;
+    QObject::connect(&page.socket(), &QWebSocket::disconnected, [&] { disconnected = true; });
+
+    bool windowGone = false;
+    QTimer close;
+    close.setInterval(10);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (stalled.requests() == 0) return;
+        close.stop();
+        ASSERT_TRUE(requests->isActive());
+        ASSERT_TRUE(requests->sgcWebSocketServer1().isDeliveringMessage());
+        requests = nullptr;
+        window.reset();  // from inside the request's wait
+        windowGone = true;
+    });
+    close.start();
+
+    page.send(printRequest(stalled.url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }, 60000));
+    EXPECT_TRUE(windowGone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected; }, 30000));
+
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("调用打印失败！报表文档已关闭"))) << shown[0].text.toStdString();
+    EXPECT_EQ(stalled.requests(), 1);
+
+    // A new window serves requests as before.
+    window = std::make_unique<QObject>();
+    requests = new service::PrintRequestServer(service::RequestStyle::BrowserShell, window.get());
+    requests->Start(QString::number(port));
+    PrintClient next(port);
+    ASSERT_TRUE(next.isConnected());
+    next.send(kHeartbeatRequest);
+    ASSERT_TRUE(next.waitForReplies(1, 30000));
+    EXPECT_EQ(next.replies().value(0), QStringLiteral("收到心跳"));
+}
+
 TEST_F(WaitingRequestTest, ATemplateScriptThatLoopsForEverEndsInTheBoxWithItsPlace) {
     TemplateBuilder tpl;
     tpl.report.ScriptText = QStringLiteral("var i: Integer;\nbegin\n  while True do\n    i := i + 1;\nend.");
