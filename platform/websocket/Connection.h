@@ -62,6 +62,10 @@ public:
     // Starts reading from the peer, once the server has registered the connection.
     virtual void start() = 0;
     virtual void heartbeat() = 0;
+    // Hands what was written since the last pass of the event loop to the
+    // system now, in one piece, rather than when the next pass finds the
+    // socket writable: an answer then costs one pass less.
+    virtual void flushWrites() {}
     // Closes without further events (server stop).
     void shutdown();
     // Closes because the server will not take more from this peer; `code` is

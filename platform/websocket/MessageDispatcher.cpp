@@ -3,11 +3,16 @@
 #include "platform/core/Exception.h"
 #include "platform/websocket/Connection.h"
 
-#include <QMetaObject>
+#include <vector>
+
 
 namespace jx::websocket {
 
-MessageDispatcher::MessageDispatcher(QObject* parent) : QObject(parent) {}
+MessageDispatcher::MessageDispatcher(QObject* parent) : QObject(parent) {
+    deliverTimer_.setSingleShot(true);
+    deliverTimer_.setInterval(0);
+    connect(&deliverTimer_, &QTimer::timeout, this, &MessageDispatcher::deliverWaiting);
+}
 
 MessageDispatcher::~MessageDispatcher() { *alive_ = false; }
 
@@ -31,40 +36,45 @@ qint64 MessageDispatcher::heldBytes(const Connection& connection) const {
 }
 
 void MessageDispatcher::schedule() {
-    if (scheduled_) return;
-    scheduled_ = true;
     // Never from inside the socket's own signal: the handler may open a
     // modal loop, and the socket must be free to go on reading meanwhile.
-    QMetaObject::invokeMethod(this, &MessageDispatcher::deliverNext, Qt::QueuedConnection);
+    if (!deliverTimer_.isActive()) deliverTimer_.start();
 }
 
-void MessageDispatcher::deliverNext() {
-    scheduled_ = false;
-    if (delivering_ || queue_.empty()) return;
-    Pending next = std::move(queue_.front());
-    queue_.pop_front();
-    const qint64 bytes = bytesOf(next.text);
-    heldBytes_ -= bytes;
-    if (const auto held = heldByConnection_.find(next.connection.get());
-        held != heldByConnection_.end() && (held->second -= bytes) <= 0)
-        heldByConnection_.erase(held);
+void MessageDispatcher::deliverWaiting() {
+    // Every message waiting, one after the other in this pass: the texts of
+    // one read are answered together, and the answers leave together.
+    std::vector<std::shared_ptr<Connection>> answered;
+    while (!delivering_ && !queue_.empty()) {
+        Pending next = std::move(queue_.front());
+        queue_.pop_front();
+        const qint64 bytes = bytesOf(next.text);
+        heldBytes_ -= bytes;
+        if (const auto held = heldByConnection_.find(next.connection.get());
+            held != heldByConnection_.end() && (held->second -= bytes) <= 0)
+            heldByConnection_.erase(held);
 
-    delivering_ = true;
-    const auto alive = alive_;
-    const Handler handler = handler_;  // the dispatcher may go while it runs
-    QString failure;
-    try {
-        if (handler) handler(*next.connection, next.text);
-    } catch (const std::exception& e) {
-        failure = messageOf(e);
-    } catch (...) {
-        failure = QStringLiteral("unknown error in the message handler");
+        delivering_ = true;
+        const auto alive = alive_;
+        const Handler handler = handler_;  // the dispatcher may go while it runs
+        QString failure;
+        try {
+            if (handler) handler(*next.connection, next.text);
+        } catch (const std::exception& e) {
+            failure = messageOf(e);
+        } catch (...) {
+            failure = QStringLiteral("unknown error in the message handler");
+        }
+        if (!*alive) return;
+        delivering_ = false;
+
+        if (!failure.isEmpty() && failureHandler_) {
+            failureHandler_(*next.connection, failure);
+            if (!*alive) return;
+        }
+        if (answered.empty() || answered.back() != next.connection) answered.push_back(std::move(next.connection));
     }
-    if (!*alive) return;
-    delivering_ = false;
-
-    if (!failure.isEmpty() && failureHandler_) failureHandler_(*next.connection, failure);
-    if (!queue_.empty()) schedule();
+    for (const auto& connection : answered) connection->flushWrites();
 }
 
 } // namespace jx::websocket

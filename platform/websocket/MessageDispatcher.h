@@ -6,6 +6,7 @@
 // Everything else the event loop does goes on meanwhile.
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,7 +42,7 @@ public:
 
 private:
     void schedule();
-    void deliverNext();
+    void deliverWaiting();
 
     struct Pending {
         std::shared_ptr<Connection> connection;
@@ -53,7 +54,9 @@ private:
     Handler handler_;
     FailureHandler failureHandler_;
     bool delivering_ = false;
-    bool scheduled_ = false;
+    // Fires on the next pass of the event loop. A zero timer rather than a
+    // posted call: posting wakes the loop through a system call each time.
+    QTimer deliverTimer_;
     // Cleared when the dispatcher goes, also from inside the handler (the
     // owner of the server may be closed by a message).
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -22,6 +22,7 @@ void TcpConnection::start() {
         if (!connection) return;
         connection->sinceLastRead_.start();
         connection->received(connection->socket_->readAll());
+        connection->flushWrites();  // pongs and closing frames of this read
     });
     if (idleTimeoutMs_ > 0) {
         idleTimer_.setSingleShot(true);
@@ -62,6 +63,10 @@ void TcpConnection::checkIdle() {
 
 void TcpConnection::write(const QByteArray& data) {
     if (socket_) socket_->write(data);
+}
+
+void TcpConnection::flushWrites() {
+    if (socket_) socket_->flush();
 }
 
 void TcpConnection::disconnectSocket() {

@@ -18,6 +18,7 @@ public:
     // Closes the connection (idleTimedOut) when nothing arrives for this
     // long; 0 never does. Set before start().
     void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
+    void flushWrites() override;
 
 protected:
     TcpConnection(Protocol protocol, QTcpSocket* socket, QString path, ProtocolLog* log, ConnectionEvents* events);

@@ -38,7 +38,8 @@ PrintRequestServer::PrintRequestServer(RequestStyle style, QObject* window)
       frxReport1_(std::make_unique<TfrxReport>(nullptr)),
       server_(std::make_unique<websocket::WebSocketServer>()) {
     ConfigureTemplateReport(*frxReport1_);
-    server_->setLogTextFilter(&MaskRequestLogText);
+    // Masked once for the protocol log and the handler's own log line.
+    server_->setLogTextFilter([this](const QString& text) { return logMasker_(text); });
 
     server_->OnMessage = [this](websocket::Connection& connection, const QString& text) {
         sgcWebSocketServer1Message(connection, text);
@@ -86,10 +87,10 @@ void PrintRequestServer::sgcWebSocketServer1Message(websocket::Connection& conne
 }
 
 void PrintRequestServer::handleBrowserShellMessage(websocket::Connection& connection, const QString& text) {
-    const QString logged = MaskRequestLogText(text);
+    const QString logged = logMasker_(text);
     PostLog(Level::Message, logged);
     if (text.isEmpty()) return;
-    if (FoldAsciiLower(text) == kHeartbeatWord) {
+    if (EqualsFoldedAscii(text, kHeartbeatWord)) {
         PostLog(Level::Hint, kHeartbeatLogLine);
         return;
     }
@@ -116,12 +117,11 @@ void PrintRequestServer::handleTrayServiceMessage(websocket::Connection& connect
     try {
         desktop::showMessageBox(shown, QCoreApplication::applicationName(), desktop::Icon::None,
                                 desktop::Buttons::Ok);
-        const QString folded = FoldAsciiLower(text);
-        if (folded == kProbeWord) {
+        if (EqualsFoldedAscii(text, kProbeWord)) {
             connection.WriteData(kProbeReply);
             return;
         }
-        if (folded == kHeartbeatWord) {
+        if (EqualsFoldedAscii(text, kHeartbeatWord)) {
             PostLog(Level::Hint, kHeartbeatLogLine);
             return;
         }
@@ -151,14 +151,13 @@ void PrintRequestServer::serveRequest(websocket::Connection& connection, const Q
     }
     if (logRequest) PostLog(Level::Alert, kRequestLinePrefix + rptid + kRequestLineCommand + command);
 
-    const QString folded = FoldAsciiLower(command);
-    if (folded == kPreviewCommand) {
+    if (EqualsFoldedAscii(command, kPreviewCommand)) {
         RunPreview(text);
-    } else if (folded == kPrintCommand) {
+    } else if (EqualsFoldedAscii(command, kPrintCommand)) {
         RunPrint(text);
-    } else if (folded == kDesignCommand) {
+    } else if (EqualsFoldedAscii(command, kDesignCommand)) {
         RunDesign(text);
-    } else if (folded == kHeartbeatWord) {
+    } else if (EqualsFoldedAscii(command, kHeartbeatWord)) {
         connection.WriteData(kHeartbeatReply);
         PostLog(Level::Hint, kHeartbeatAnsweredLine);
     } else {

@@ -32,6 +32,7 @@
 // The Flash policy port is 843 unless JX_FLASH_POLICY_PORT names another
 // (tests set 0, so that servers side by side never collide on it).
 #include "platform/websocket/WebSocketServer.h"
+#include "service/requests/RequestMasking.h"
 
 #include <QObject>
 #include <QPointer>
@@ -110,6 +111,7 @@ private:
     const RequestStyle style_;
     std::unique_ptr<TfrxDesigner> frxDesigner1_;
     std::unique_ptr<TfrxReport> frxReport1_;
+    RequestLogMasker logMasker_;  // declared before server_, whose protocol log uses it
     std::unique_ptr<websocket::WebSocketServer> server_;
     QPointer<QSystemTrayIcon> trayIcon_;
     int iiii_ = 0;

@@ -81,12 +81,21 @@ bool maskQueries(Json& root) {
     return changed;
 }
 
-// Texts without any of these have nothing to mask.
-bool mayHoldSecrets(const QString& text) {
-    static const char* const kTriggers[] = {"headers", "servicepath", "parameters", "value",  "cookie",
-                                            "token",   "password",    "session",    "authorization", "\\u"};
-    for (const char* trigger : kTriggers)
-        if (text.contains(QLatin1String(trigger), Qt::CaseInsensitive)) return true;
+// Texts without any of these words (compared as MaskRequestText compares
+// names, without case) have nothing to mask. One pass over the text rather
+// than a search per word: most frames (heartbeats) hold none of them.
+bool mayHoldSecrets(QStringView text) {
+    static const QLatin1StringView kTriggers[] = {
+        QLatin1StringView("headers"), QLatin1StringView("servicepath"), QLatin1StringView("session"),
+        QLatin1StringView("parameters"), QLatin1StringView("password"), QLatin1StringView("value"),
+        QLatin1StringView("cookie"), QLatin1StringView("token"), QLatin1StringView("authorization"),
+        QLatin1StringView("\\u")};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t first = text[i].toCaseFolded().unicode();
+        for (const QLatin1StringView trigger : kTriggers)
+            if (first == char16_t(trigger.front().unicode()) && text.sliced(i).startsWith(trigger, Qt::CaseInsensitive))
+                return true;
+    }
     return false;
 }
 
@@ -108,5 +117,15 @@ QString MaskRequestText(const QString& text) {
 }
 
 QString MaskRequestLogText(const QString& text) { return log::CapLogText(MaskRequestText(text)); }
+
+QString RequestLogMasker::operator()(const QString& text) {
+    // Holding text_ keeps its characters from being changed or freed, so the
+    // same address and size mean the same string.
+    if (text.constData() != text_.constData() || text.size() != text_.size()) {
+        masked_ = MaskRequestLogText(text);
+        text_ = text;
+    }
+    return masked_;
+}
 
 } // namespace jx::service

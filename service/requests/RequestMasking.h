@@ -22,4 +22,17 @@ QString MaskRequestText(const QString& text);
 // MaskRequestText, cut to what one log line holds (log::CapLogText).
 QString MaskRequestLogText(const QString& text);
 
+// MaskRequestLogText for a server whose protocol log and message handler
+// log the same received text one after the other: the text is masked once
+// for both. Only the very string last masked (a shared copy of it, as the
+// server hands on) is taken from the last result; an equal text is masked anew.
+class RequestLogMasker {
+public:
+    QString operator()(const QString& text);
+
+private:
+    QString text_;
+    QString masked_;
+};
+
 } // namespace jx::service

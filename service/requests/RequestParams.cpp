@@ -22,4 +22,14 @@ QString FoldAsciiLower(const QString& text) {
     return folded;
 }
 
+bool EqualsFoldedAscii(QStringView text, QStringView lower) {
+    if (text.size() != lower.size()) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + (u'a' - u'A'));
+        if (c != lower[i].unicode()) return false;
+    }
+    return true;
+}
+
 } // namespace jx::service

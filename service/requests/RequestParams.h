@@ -19,5 +19,7 @@ QString ReadRequiredParam(const RequestJson& json, const QString& name);
 
 // A-Z folded to a-z; every other character as it is.
 QString FoldAsciiLower(const QString& text);
+// FoldAsciiLower(text) == lower, without making the folded copy.
+bool EqualsFoldedAscii(QStringView text, QStringView lower);
 
 } // namespace jx::service
