@@ -1,12 +1,16 @@
 #include "report/engine/ReportScriptHost.h"
 
 #include "platform/core/Exception.h"
+#include "report/engine/TfrxBand.h"
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/data/AsciiCase.h"
 #include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/engine/script/ScriptEngine.h"
+#include "report/engine/template/FormatColors.h"
+
+#include <QColor>
 
 using jx::script::Value;
 using jx::script::ValueType;
@@ -95,14 +99,128 @@ QObject* TfrxReportScriptHost::findObject(const QString& name) {
     if (QObject* found = FReport.FindObject(name)) return found;
     // The engine that prepares the report (Engine.FinalPass, Engine.FreeSpace).
     if (name.compare(QLatin1String("Engine"), Qt::CaseInsensitive) == 0) return &FReport.Engine();
-    return nullptr;
+    // Data sets the report was given in code: by name, then by user name.
+    const TfrxReportDataSets& listed = FReport.DataSets();
+    for (int i = 0; i < listed.Count(); ++i)
+        if (TfrxDataSet* d = listed.Items(i); d && !name.isEmpty() && jx::data::sameTextAscii(d->Name(), name)) return d;
+    return findDataSet(name);
 }
+
+namespace {
+
+constexpr qint64 kColorNone = 0x1FFFFFFF;
+constexpr qint64 kColorDefault = 0x20000000;
+
+// Colour numbers as templates and scripts write them: $00BBGGRR.
+qint64 colorNumber(const QColor& color) {
+    if (!color.isValid()) return kColorNone;
+    return (qint64(color.blue()) << 16) | (qint64(color.green()) << 8) | qint64(color.red());
+}
+
+// A field of a data set as the script holds it: DataSet.FieldByName('Name').
+const QLatin1String kFieldPrefix("FieldByName('");
+
+Value fieldMember(TfrxDataSet& dataSet, const QString& field) {
+    if (!dataSet.HasField(field))
+        throw jx::Exception(QStringLiteral("Field '%1' not found in %2").arg(field, dataSet.UserName()));
+    return Value::member(&dataSet, kFieldPrefix + field + QLatin1String("')"));
+}
+
+bool is(const QString& name, const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+
+bool readField(const TfrxDataSet& dataSet, const QString& field, const QString& property, Value& result) {
+    const QVariant v = dataSet.Value(field);
+    if (is(property, "Value") || is(property, "AsVariant")) result = Value::fromVariant(v);
+    else if (is(property, "AsString") || is(property, "Text")) result = Value::fromVariant(v).toString();
+    else if (is(property, "DisplayText")) result = dataSet.DisplayText(field);
+    else if (is(property, "AsInteger")) result = v.isNull() ? Value(0) : Value(Value::fromVariant(v).toInt());
+    else if (is(property, "AsFloat")) result = v.isNull() ? Value(0.0) : Value(Value::fromVariant(v).toDouble());
+    else if (is(property, "AsBoolean")) result = Value::fromVariant(v).toBool();
+    else if (is(property, "AsDateTime")) result = Value::dateTime(Value::fromVariant(v).toDateTime());
+    else if (is(property, "IsNull")) result = !v.isValid() || v.isNull();
+    else if (is(property, "FieldName")) result = field;
+    else return false;
+    return true;
+}
+
+} // namespace
 
 bool TfrxReportScriptHost::findConstant(const QString& name, Value& value) {
     int n = 0;
-    if (!jx::engine::findEnumConstant(name, n)) return false;
-    value = Value(qint64(n));
+    if (jx::engine::findEnumConstant(name, n)) {
+        value = Value(qint64(n));
+        return true;
+    }
+    if (!name.startsWith(QLatin1String("cl"), Qt::CaseInsensitive)) return false;
+    const std::optional<QColor> color = jx::engine::colorFromFile(name);
+    if (!color) return false;
+    value = color->isValid() ? colorNumber(*color) : is(name, "clDefault") ? kColorDefault : kColorNone;
     return true;
+}
+
+Value TfrxReportScriptHost::fromProperty(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QColor) return colorNumber(value.value<QColor>());
+    return ScriptHost::fromProperty(value);
+}
+
+QVariant TfrxReportScriptHost::toProperty(const Value& value, QMetaType type) {
+    if (type.id() != QMetaType::QColor) return ScriptHost::toProperty(value, type);
+    const QString text = value.isNumeric() ? QString::number(value.toInt()) : value.toString();
+    const std::optional<QColor> color = jx::engine::colorFromFile(text);
+    if (!color) throw jx::Exception(QStringLiteral("'%1' is not a colour").arg(text));
+    return *color;
+}
+
+bool TfrxReportScriptHost::readProperty(QObject* object, const QString& path, Value& result) {
+    if (auto* dataSet = qobject_cast<TfrxDataSet*>(object)) {
+        if (path.startsWith(kFieldPrefix)) {
+            const qsizetype close = path.lastIndexOf(QLatin1String("')."));
+            if (close < 0) return false;
+            const QString field = path.mid(kFieldPrefix.size(), close - kFieldPrefix.size());
+            return readField(*dataSet, field, path.mid(close + 3), result);
+        }
+        if (is(path, "Eof")) result = dataSet->Eof();
+        else if (is(path, "RecordCount")) result = qint64(dataSet->RecordCount());
+        else if (is(path, "IsEmpty")) result = dataSet->RecordCount() == 0;
+        else if (is(path, "FieldsCount")) result = qint64(dataSet->FieldsCount());
+        else return ScriptHost::readProperty(object, path, result);
+        return true;
+    }
+    return ScriptHost::readProperty(object, path, result);
+}
+
+bool TfrxReportScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>& args, Value& result) {
+    if (auto* dataSet = qobject_cast<TfrxDataSet*>(object)) {
+        if (args.isEmpty()) {
+            if (is(name, "First")) dataSet->First();
+            else if (is(name, "Next")) dataSet->Next();
+            else if (is(name, "Prior")) dataSet->Prior();
+            else if (is(name, "Open")) dataSet->Open();
+            else if (is(name, "Close")) dataSet->Close();
+            else return ScriptHost::callMethod(object, name, args, result) || readProperty(object, name, result);
+            result = Value();
+            return true;
+        }
+        if (args.size() == 1 && is(name, "FieldByName")) {
+            result = fieldMember(*dataSet, args[0].toString());
+            return true;
+        }
+        if (args.size() == 1 && (is(name, "Value") || is(name, "GetValue") || is(name, "DisplayText"))) {
+            const QString field = args[0].toString();
+            if (!dataSet->HasField(field))
+                throw jx::Exception(QStringLiteral("Field '%1' not found in %2").arg(field, dataSet->UserName()));
+            result = is(name, "DisplayText") ? Value(dataSet->DisplayText(field)) : Value::fromVariant(dataSet->Value(field));
+            return true;
+        }
+    }
+    if (auto* engine = qobject_cast<jx::engine::TfrxEngine*>(object); engine && args.size() == 1 && is(name, "ShowBand")) {
+        auto* band = qobject_cast<TfrxBand*>(args[0].toObject());
+        if (!band) throw jx::Exception(QStringLiteral("ShowBand needs a band"));
+        engine->ShowBand(band);
+        result = Value();
+        return true;
+    }
+    return ScriptHost::callMethod(object, name, args, result);
 }
 
 QString ExpressionLiteral(const Value& value) {

@@ -2,7 +2,26 @@
 // How a report answers its script: data fields through its data sets
 // (by user name), variables through its Variables, user functions through
 // OnUserFunction, objects by name, and the named constants of the report
-// classes. Preparation supplies the system variables and aggregates.
+// classes and colours. Preparation supplies the system variables and
+// aggregates.
+//
+// What a class shows the script: its Q_PROPERTY properties (read, and
+// written when writable) and its public slots and Q_INVOKABLE methods, by
+// name without regard to case and by argument count (Qt's default arguments
+// give one method per count). A view adds a member by declaring it, e.g.
+//     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex STORED false)
+//     Q_INVOKABLE void AddValue(const QVariantList& rows, const QVariantList& columns,
+//                               const QVariantList& cells);
+// (STORED false keeps a run-time property out of templates; QVariantList
+// parameters take the script's [a, b] and arrays; QObject pointers take
+// report objects; returned QObject pointers become objects of the script.)
+// Properties whose type is a Q_GADGET are reached through (Memo1.Font.Size);
+// QColor properties read and take colour numbers (clRed, $0000FF); enum and
+// flag properties take their constants and sets ([fsBold, fsItalic]).
+// A property read that finds no property calls a method of that name without
+// arguments (DataSet.Eof), and Obj.Items[i] calls Items(i) (assigned:
+// SetItems(i, value)). Data sets and the engine get their script members
+// here (First, Next, Eof, FieldByName...; Engine.ShowBand).
 #include "report/engine/script/ScriptHost.h"
 
 #include <QPointer>
@@ -43,6 +62,11 @@ public:
     void aggregateCompiled(const std::shared_ptr<const jx::script::Aggregate>& aggregate) override;
     QObject* findObject(const QString& name) override;
     bool findConstant(const QString& name, jx::script::Value& value) override;
+    bool readProperty(QObject* object, const QString& path, jx::script::Value& result) override;
+    bool callMethod(QObject* object, const QString& name, QVector<jx::script::Value>& args,
+                    jx::script::Value& result) override;
+    jx::script::Value fromProperty(const QVariant& value) override;
+    QVariant toProperty(const jx::script::Value& value, QMetaType type) override;
 
     // The data set of that user name: the report's data-set list first, then
     // the data sets the template defines. Null when there is none.

@@ -7,6 +7,7 @@
 #include "report/engine/script/Value.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Runtime {
     quint64 steps = 0;
     quint64 stepBudget = kDefaultStepBudget;
     static constexpr quint64 kDefaultStepBudget = 100'000'000;
+    bool budgetSpent() const { return stepBudget != 0 && steps > stepBudget; }
+    // The failure an except block is handling (ExceptionMessage, raise).
+    std::exception_ptr handled;
+    QString handledMessage;
 
     // Recursion stops well before the thread's stack does.
     bool stackExhausted() const {
@@ -91,6 +96,9 @@ public:
     virtual Value eval(Frame& frame) const = 0;
     virtual bool isAssignable() const { return false; }
     virtual void assign(Frame& frame, const Value& value) const;
+    // The storage of a script variable, so that an element of an array in
+    // it is changed in place; null for values that are not variables.
+    virtual Value* ref(Frame&) const { return nullptr; }
     // The value when the node is a compile-time constant.
     virtual const Value* constant() const { return nullptr; }
     // Calls may stand alone as statements.

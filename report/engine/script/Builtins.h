@@ -4,14 +4,16 @@
 
 namespace jx::script {
 
-using BuiltinFn = Value (*)(Runtime& rt, const Value* args, int count);
+// Arguments passed by reference (var) are changed in place in `args`.
+using BuiltinFn = Value (*)(Runtime& rt, Value* args, int count);
 
 struct Builtin {
     const char* name;
     int minArgs;
     int maxArgs;
     BuiltinFn fn;
-    bool isProcedure; // has no result
+    bool isProcedure;    // has no result
+    quint8 byReference = 0; // bit i: argument i is a variable the call changes
 };
 
 // Null when no built-in has that name (without regard to case).

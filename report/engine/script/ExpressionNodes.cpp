@@ -100,38 +100,45 @@ Value ObjectNode::eval(Frame& f) const {
     return Value::object(object_.data());
 }
 
-QObject* PropertyNode::target(Frame& f) const {
+QObject* PropertyNode::target(Frame& f, QString& path) const {
     const Value v = object_->eval(f);
     if (v.type() != ValueType::Object && !v.isNull())
         fail(QStringLiteral("'%1' is not a property of %2").arg(name_, v.describe()));
     QObject* object = v.asObject();
     if (!object) fail(QStringLiteral("Cannot reach property '%1' of nil").arg(name_));
     hostOf(*this, *f.rt);
+    path = v.isMember() ? v.memberPath() + u'.' + name_ : name_;
     return object;
 }
 
 Value PropertyNode::eval(Frame& f) const {
-    QObject* object = target(f);
+    QString path;
+    QObject* object = target(f, path);
     Value result;
     bool found = false;
     try {
-        found = f.rt->host->readProperty(object, name_, result);
+        found = f.rt->host->readProperty(object, path, result);
+        if (!found && path.size() == name_.size()) {
+            QVector<Value> none;
+            found = f.rt->host->callMethod(object, name_, none, result);
+        }
     } catch (...) {
         rethrowHere();
     }
-    if (!found) fail(QStringLiteral("Unknown property '%1' of %2").arg(name_, objectLabel(object)));
+    if (!found) fail(QStringLiteral("Unknown property '%1' of %2").arg(path, objectLabel(object)));
     return result;
 }
 
 void PropertyNode::assign(Frame& f, const Value& value) const {
-    QObject* object = target(f);
+    QString path;
+    QObject* object = target(f, path);
     bool found = false;
     try {
-        found = f.rt->host->writeProperty(object, name_, value);
+        found = f.rt->host->writeProperty(object, path, value);
     } catch (...) {
         rethrowHere();
     }
-    if (!found) fail(QStringLiteral("Unknown property '%1' of %2").arg(name_, objectLabel(object)));
+    if (!found) fail(QStringLiteral("Unknown property '%1' of %2").arg(path, objectLabel(object)));
 }
 
 Value MethodCallNode::eval(Frame& f) const {
@@ -140,6 +147,7 @@ Value MethodCallNode::eval(Frame& f) const {
         fail(QStringLiteral("'%1' is not a method of %2").arg(name_, v.describe()));
     QObject* object = v.asObject();
     if (!object) fail(QStringLiteral("Cannot call method '%1' of nil").arg(name_));
+    if (v.isMember()) fail(QStringLiteral("Unknown method '%1' of %2.%3").arg(name_, objectLabel(object), v.memberPath()));
     QVector<Value> args;
     args.reserve(qsizetype(args_.size()));
     for (const ExprPtr& a : args_) args.append(a->eval(f));
@@ -203,11 +211,16 @@ Value BuiltinCallNode::eval(Frame& f) const {
         values = more.data();
     }
     for (int i = 0; i < n; ++i) values[i] = args_[size_t(i)]->eval(f);
+    Value result;
     try {
-        return fn_->fn(*f.rt, values, n);
+        result = fn_->fn(*f.rt, values, n);
     } catch (...) {
         rethrowHere();
     }
+    if (fn_->byReference)
+        for (int i = 0; i < n; ++i)
+            if (fn_->byReference & (1u << i)) args_[size_t(i)]->assign(f, values[i]);
+    return result;
 }
 
 Value IifNode::eval(Frame& f) const {
@@ -292,6 +305,163 @@ Value CastNode::eval(Frame& f) const {
     } catch (...) {
         rethrowHere();
     }
+}
+
+} // namespace jx::script
+
+namespace jx::script {
+namespace {
+
+constexpr qint64 kMaxSetRange = 4096;
+
+// The element slot of an array for an index, or a failure naming the bounds.
+qsizetype elementIndex(const Node& node, const ValueList& list, const Value& index) {
+    const qint64 i = index.toInt();
+    const qint64 high = list.low + qint64(list.items.size()) - 1;
+    if (i < list.low || i > high)
+        node.fail(QStringLiteral("Index %1 is out of bounds %2..%3").arg(i).arg(list.low).arg(high));
+    return qsizetype(i - list.low);
+}
+
+qsizetype charIndex(const Node& node, const QString& text, const Value& index) {
+    const qint64 i = index.toInt();
+    if (i < 1 || i > text.size()) node.fail(QStringLiteral("Index %1 is out of bounds 1..%2").arg(i).arg(text.size()));
+    return qsizetype(i - 1);
+}
+
+Value newArray(const ArrayShape& shape, size_t dimension) {
+    const auto [low, high] = shape.bounds[dimension];
+    std::vector<Value> items(size_t(high - low + 1));
+    for (Value& item : items)
+        item = dimension + 1 < shape.bounds.size() ? newArray(shape, dimension + 1) : defaultValue(shape.elementType);
+    const VarType elements = dimension + 1 < shape.bounds.size() ? VarType::Array : shape.elementType;
+    return Value::array(std::move(items), low, elements);
+}
+
+} // namespace
+
+Value SetNode::eval(Frame& f) const {
+    std::vector<Value> items;
+    for (const auto& [low, high] : elements_) {
+        Value lo = low->eval(f);
+        if (!high) {
+            items.push_back(std::move(lo));
+            continue;
+        }
+        const Value hi = high->eval(f);
+        qint64 from = 0, to = 0;
+        try {
+            from = lo.toInt();
+            to = hi.toInt();
+        } catch (...) {
+            low->rethrowHere();
+        }
+        if (to - from >= kMaxSetRange) low->fail(QStringLiteral("Range %1..%2 is too large for a set").arg(from).arg(to));
+        for (qint64 i = from; i <= to; ++i) items.emplace_back(i);
+    }
+    return Value::set(std::move(items));
+}
+
+Value ArrayNewNode::eval(Frame&) const {
+    if (shape_.bounds.empty()) return Value::array({}, 0, shape_.elementType);
+    return newArray(shape_, 0);
+}
+
+Value IndexNode::eval(Frame& f) const {
+    const Value base = base_->eval(f);
+    const Value index = index_->eval(f);
+    try {
+        if (base.type() == ValueType::Array) return base.list()->items[size_t(elementIndex(*this, *base.list(), index))];
+        if (base.type() == ValueType::String) return QString(base.asString()[charIndex(*this, base.asString(), index)]);
+    } catch (...) {
+        rethrowHere();
+    }
+    fail(QStringLiteral("%1 cannot be indexed").arg(base.describe()));
+}
+
+// Indexes are evaluated before any storage is reached, so that script code
+// they run cannot move the storage away.
+Value* IndexNode::ref(Frame& f) const {
+    const Value index = index_->eval(f);
+    Value* base = base_->ref(f);
+    if (!base || base->type() != ValueType::Array) return nullptr;
+    ValueList& list = base->mutableList();
+    try {
+        return &list.items[size_t(elementIndex(*this, list, index))];
+    } catch (...) {
+        rethrowHere();
+    }
+}
+
+void IndexNode::assign(Frame& f, const Value& value) const {
+    const Value index = index_->eval(f);
+    if (Value* base = base_->ref(f); base && base->type() == ValueType::Array) {
+        ValueList& list = base->mutableList();
+        try {
+            list.items[size_t(elementIndex(*this, list, index))] = convertTo(value, list.elementType);
+        } catch (...) {
+            rethrowHere();
+        }
+        return;
+    }
+    // Values that are not script variables: changed in a copy put back whole.
+    Value base = base_->eval(f);
+    try {
+        if (base.type() == ValueType::Array) {
+            ValueList& list = base.mutableList();
+            list.items[size_t(elementIndex(*this, list, index))] = convertTo(value, list.elementType);
+        } else if (base.type() == ValueType::String || base.isNull()) {
+            QString text = base.toString();
+            const QString c = value.toString();
+            if (c.size() != 1) fail(QStringLiteral("A character is expected, not %1").arg(value.describe()));
+            text[charIndex(*this, text, index)] = c[0];
+            base = text;
+        } else {
+            fail(QStringLiteral("%1 cannot be indexed").arg(base.describe()));
+        }
+    } catch (...) {
+        rethrowHere();
+    }
+    base_->assign(f, base);
+}
+
+QObject* IndexedPropertyNode::target(Frame& f, QVector<Value>& args) const {
+    const Value v = object_->eval(f);
+    QObject* object = v.type() == ValueType::Object ? v.asObject() : nullptr;
+    if (!object || v.isMember()) fail(QStringLiteral("'%1' is not an indexed property of %2").arg(name_, v.describe()));
+    for (const ExprPtr& a : args_) args.append(a->eval(f));
+    hostOf(*this, *f.rt);
+    return object;
+}
+
+Value IndexedPropertyNode::eval(Frame& f) const {
+    QVector<Value> args;
+    QObject* object = target(f, args);
+    Value result;
+    try {
+        if (f.rt->host->callMethod(object, name_, args, result)) return result;
+        if (args.size() == 1 && f.rt->host->readProperty(object, name_, result)) {
+            if (result.type() == ValueType::Array) return result.list()->items[size_t(elementIndex(*this, *result.list(), args[0]))];
+            if (result.type() == ValueType::String) return QString(result.asString()[charIndex(*this, result.asString(), args[0])]);
+        }
+    } catch (...) {
+        rethrowHere();
+    }
+    fail(QStringLiteral("Unknown indexed property '%1' of %2").arg(name_, objectLabel(object)));
+}
+
+void IndexedPropertyNode::assign(Frame& f, const Value& value) const {
+    QVector<Value> args;
+    QObject* object = target(f, args);
+    args.append(value);
+    Value ignored;
+    bool found = false;
+    try {
+        found = f.rt->host->callMethod(object, QLatin1String("Set") + name_, args, ignored);
+    } catch (...) {
+        rethrowHere();
+    }
+    if (!found) fail(QStringLiteral("Indexed property '%1' of %2 cannot be assigned to").arg(name_, objectLabel(object)));
 }
 
 } // namespace jx::script

@@ -29,6 +29,7 @@ public:
     Value eval(Frame& f) const override { return f.locals[slot_]; }
     bool isAssignable() const override { return true; }
     void assign(Frame& f, const Value& value) const override;
+    Value* ref(Frame& f) const override { return &f.locals[slot_]; }
     int slot() const { return slot_; }
 
 private:
@@ -43,6 +44,7 @@ public:
     Value eval(Frame& f) const override { return f.globals[slot_]; }
     bool isAssignable() const override { return !isConstant_; }
     void assign(Frame& f, const Value& value) const override;
+    Value* ref(Frame& f) const override { return isConstant_ ? nullptr : &f.globals[slot_]; }
 
 private:
     int slot_;
@@ -100,6 +102,7 @@ class ObjectNode final : public ExprNode {
 public:
     ObjectNode(const Source* s, int pos, QString name) : ExprNode(s, pos), name_(std::move(name)) {}
     Value eval(Frame& f) const override;
+    const QString& name() const { return name_; }
 
 private:
     QString name_;
@@ -107,7 +110,9 @@ private:
     mutable quint64 generation_ = 0;
 };
 
-// object.Property
+// object.Property; a property of a member value (Memo1.Font.Color) goes by
+// its path from the owner. Without such a property, a method of the name
+// that takes no arguments (DataSet.Eof).
 class PropertyNode final : public ExprNode {
 public:
     PropertyNode(const Source* s, int pos, ExprPtr object, QString name)
@@ -116,10 +121,11 @@ public:
     bool isAssignable() const override { return true; }
     void assign(Frame& f, const Value& value) const override;
     ExprPtr releaseObject() { return std::move(object_); }
+    const ExprNode& object() const { return *object_; }
     const QString& name() const { return name_; }
 
 private:
-    QObject* target(Frame& f) const;
+    QObject* target(Frame& f, QString& path) const;
     ExprPtr object_;
     QString name_;
 };
@@ -251,6 +257,66 @@ public:
 private:
     VarType type_;
     ExprPtr operand_;
+};
+
+// [a, b, lo..hi]: a set, also the bounds of VarArrayCreate and the list of
+// Format.
+class SetNode final : public ExprNode {
+public:
+    SetNode(const Source* s, int pos, std::vector<std::pair<ExprPtr, ExprPtr>> elements)
+        : ExprNode(s, pos), elements_(std::move(elements)) {}
+    Value eval(Frame& f) const override;
+
+private:
+    std::vector<std::pair<ExprPtr, ExprPtr>> elements_; // value, or low and high of a range
+};
+
+// array[lo..hi, ...] of T: a new array of default elements.
+struct ArrayShape {
+    std::vector<std::pair<qint64, qint64>> bounds; // empty: a dynamic array (array of T)
+    VarType elementType = VarType::Variant;
+};
+
+class ArrayNewNode final : public ExprNode {
+public:
+    ArrayNewNode(const Source* s, int pos, ArrayShape shape) : ExprNode(s, pos), shape_(std::move(shape)) {}
+    Value eval(Frame& f) const override;
+    // The elements an array declaration may hold in all.
+    static constexpr qint64 kMaxElements = 1'000'000;
+
+private:
+    ArrayShape shape_;
+};
+
+// a[i], a[i, j] (= a[i][j]), s[i] (a character of a text).
+class IndexNode final : public ExprNode {
+public:
+    IndexNode(const Source* s, int pos, ExprPtr base, ExprPtr index)
+        : ExprNode(s, pos), base_(std::move(base)), index_(std::move(index)) {}
+    Value eval(Frame& f) const override;
+    bool isAssignable() const override { return base_->isAssignable(); }
+    void assign(Frame& f, const Value& value) const override;
+    Value* ref(Frame& f) const override;
+
+private:
+    ExprPtr base_, index_;
+};
+
+// object.Items[i]: the method Items(i) of the object, or its property Items
+// indexed; assigned: SetItems(i, value).
+class IndexedPropertyNode final : public ExprNode {
+public:
+    IndexedPropertyNode(const Source* s, int pos, ExprPtr object, QString name, std::vector<ExprPtr> args)
+        : ExprNode(s, pos), object_(std::move(object)), name_(std::move(name)), args_(std::move(args)) {}
+    Value eval(Frame& f) const override;
+    bool isAssignable() const override { return true; }
+    void assign(Frame& f, const Value& value) const override;
+
+private:
+    QObject* target(Frame& f, QVector<Value>& args) const;
+    ExprPtr object_;
+    QString name_;
+    std::vector<ExprPtr> args_;
 };
 
 } // namespace jx::script

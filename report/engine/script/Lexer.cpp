@@ -22,11 +22,11 @@ const QHash<QString, Tok>& keywords() {
             {"repeat", Tok::Repeat}, {"until", Tok::Until},   {"var", Tok::Var},
             {"const", Tok::Const},   {"procedure", Tok::Procedure}, {"function", Tok::Function},
             {"case", Tok::Case},     {"of", Tok::Of},         {"nil", Tok::Nil},
-            {"in", Tok::In},         {"array", Tok::Unsupported}, {"try", Tok::Unsupported},
-            {"except", Tok::Unsupported}, {"finally", Tok::Unsupported}, {"with", Tok::Unsupported},
+            {"in", Tok::In},         {"array", Tok::Array},   {"try", Tok::Try},
+            {"except", Tok::Except}, {"finally", Tok::Finally}, {"with", Tok::With},
+            {"raise", Tok::Raise},
             {"uses", Tok::Unsupported},   {"type", Tok::Unsupported},    {"record", Tok::Unsupported},
             {"class", Tok::Unsupported},  {"goto", Tok::Unsupported},    {"label", Tok::Unsupported},
-            {"raise", Tok::Unsupported},
         };
         for (const auto& k : list) t.insert(QString::fromLatin1(k.word), k.kind);
         return t;

@@ -15,6 +15,7 @@ enum class Tok : quint8 {
     // keywords
     And, Or, Not, Xor, Div, Mod, Shl, Shr, Begin, EndKw, If, Then, Else, While, Do, For, To, Downto,
     Repeat, Until, Var, Const, Procedure, Function, Case, Of, Nil, In,
+    Array, Try, Except, Finally, Raise, With,
     // reserved words the language does not support
     Unsupported,
 };

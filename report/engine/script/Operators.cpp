@@ -4,13 +4,14 @@
 #include "report/engine/script/NumberText.h"
 
 #include <QObject>
+#include <algorithm>
 #include <cmath>
 
 namespace jx::script {
 
 QString operatorText(BinaryOp op) {
     static const char* const kText[] = {"+",   "-",  "*",   "/",   "div", "mod", "and", "or", "xor", "shl",
-                                        "shr", "=",  "<>",  "<",   ">",   "<=",  ">="};
+                                        "shr", "=",  "<>",  "<",   ">",   "<=",  ">=",  "in"};
     return QLatin1String(kText[int(op)]);
 }
 
@@ -113,7 +114,44 @@ Value logical(BinaryOp op, const Value& a, const Value& b) {
 
 int sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
+bool contains(const std::vector<Value>& items, const Value& v) {
+    for (const Value& item : items)
+        if (valuesEqual(item, v)) return true;
+    return false;
+}
+
+// Sets: union, difference, intersection; elements keep their first order.
+Value setOperation(BinaryOp op, const Value& a, const Value& b) {
+    const std::vector<Value>& x = a.list()->items;
+    const std::vector<Value>& y = b.list()->items;
+    std::vector<Value> result;
+    for (const Value& v : x)
+        if ((op == BinaryOp::Add || contains(y, v) == (op == BinaryOp::Multiply)) && !contains(result, v)) result.push_back(v);
+    if (op == BinaryOp::Add)
+        for (const Value& v : y)
+            if (!contains(result, v)) result.push_back(v);
+    return Value::set(std::move(result));
+}
+
+bool sameElements(const Value& a, const Value& b) {
+    for (const Value& v : a.list()->items)
+        if (!contains(b.list()->items, v)) return false;
+    for (const Value& v : b.list()->items)
+        if (!contains(a.list()->items, v)) return false;
+    return true;
+}
+
 } // namespace
+
+bool isElementOf(const Value& element, const Value& container) {
+    if (container.list()) return contains(container.list()->items, element);
+    if (container.isNull()) return false;
+    if (container.type() == ValueType::Integer || container.type() == ValueType::String) {
+        const qint64 flags = container.toInt(), bits = element.toInt();
+        return bits != 0 && (flags & bits) == bits;
+    }
+    throw Exception(QStringLiteral("Incompatible types for 'in': %1 and %2").arg(typeName(element.type()), typeName(container.type())));
+}
 
 int compareValues(const Value& a, const Value& b) {
     const ValueType ta = a.type(), tb = b.type();
@@ -129,9 +167,15 @@ int compareValues(const Value& a, const Value& b) {
             return int(a.toBool()) - int(b.toBool());
         incomparable(a, b);
     }
-    if (ta == ValueType::Object || tb == ValueType::Object) {
-        if (ta == tb) throw Exception(QStringLiteral("Objects can only be compared for equality"));
+    if (ta == ValueType::Object || tb == ValueType::Object || ta == ValueType::Array || tb == ValueType::Array) {
+        if (ta == tb) throw Exception(QStringLiteral("%1s can only be compared for equality").arg(typeName(ta)));
         incomparable(a, b);
+    }
+    if (ta == ValueType::Set || tb == ValueType::Set) {
+        if (ta == tb) throw Exception(QStringLiteral("Sets can only be compared for equality"));
+        // A set against flags read from a property compares as those flags.
+        const qint64 x = a.toInt(), y = b.toInt();
+        return x < y ? -1 : x > y ? 1 : 0;
     }
     // Numbers, dates, and text against either: compared as numbers (dates read from text).
     if (ta == ValueType::DateTime || tb == ValueType::DateTime) return sign(a.toDateTime() - b.toDateTime());
@@ -145,12 +189,23 @@ int compareValues(const Value& a, const Value& b) {
 bool valuesEqual(const Value& a, const Value& b) {
     if (a.type() == ValueType::Object || b.type() == ValueType::Object) {
         // nil equals a null value and an object reference that is gone.
-        return a.toObject() == b.toObject();
+        const bool x = a.isNull() || (a.type() == ValueType::Object && !a.asObject());
+        const bool y = b.isNull() || (b.type() == ValueType::Object && !b.asObject());
+        if (x || y) return x == y;
+        if (a.type() != b.type()) incomparable(a, b);
+        return a.asObject() == b.asObject() && a.memberPath().compare(b.memberPath(), Qt::CaseInsensitive) == 0;
     }
+    if (a.type() == ValueType::Set && b.type() == ValueType::Set) return sameElements(a, b);
+    if (a.type() == ValueType::Array && b.type() == ValueType::Array)
+        return a.list()->low == b.list()->low && a.list()->items.size() == b.list()->items.size() &&
+               std::equal(a.list()->items.begin(), a.list()->items.end(), b.list()->items.begin(), valuesEqual);
     return compareValues(a, b) == 0;
 }
 
 Value applyBinary(BinaryOp op, const Value& a, const Value& b) {
+    if (a.type() == ValueType::Set && b.type() == ValueType::Set &&
+        (op == BinaryOp::Add || op == BinaryOp::Subtract || op == BinaryOp::Multiply))
+        return setOperation(op, a, b);
     switch (op) {
     case BinaryOp::Add:
         if (a.type() == ValueType::String && b.type() == ValueType::String) return a.asString() + b.asString();
@@ -180,6 +235,7 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b) {
     case BinaryOp::Greater: return compareValues(a, b) > 0;
     case BinaryOp::LessEqual: return compareValues(a, b) <= 0;
     case BinaryOp::GreaterEqual: return compareValues(a, b) >= 0;
+    case BinaryOp::In: return isElementOf(a, b);
     }
     return {};
 }

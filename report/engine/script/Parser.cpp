@@ -151,10 +151,63 @@ Signature Parser::parseHeading() {
     return sig;
 }
 
-VarType Parser::parseTypeName(QString& name) {
+VarType Parser::parseTypeName(QString& name, ArrayShape* shape) {
     if (tok_.kind == Tok::Unsupported) fail(tok_.offset, QStringLiteral("'%1' is not supported").arg(tok_.text));
-    name = expectIdentifier("Type name");
-    return varTypeOf(name);
+    if (tok_.kind != Tok::Array) {
+        name = expectIdentifier("Type name");
+        return varTypeOf(name);
+    }
+    // array[lo..hi, ...] of T, array of T
+    const int pos = tok_.offset;
+    advance();
+    ArrayShape array;
+    if (tok_.kind == Tok::LBracket) {
+        advance();
+        for (;;) {
+            const int boundPos = tok_.offset;
+            const Value low = parseConstantLiteral();
+            expect(Tok::DotDot, "'..'");
+            const Value high = parseConstantLiteral();
+            qint64 l = 0, h = 0;
+            try {
+                l = low.toInt();
+                h = high.toInt();
+            } catch (const Exception& e) {
+                fail(boundPos, e.message());
+            }
+            if (h < l) fail(boundPos, QStringLiteral("Low bound exceeds high bound"));
+            array.bounds.emplace_back(l, h);
+            if (tok_.kind != Tok::Comma) break;
+            advance();
+        }
+        expect(Tok::RBracket, "']'");
+    }
+    expect(Tok::Of, "'of'");
+    QString elementName;
+    ArrayShape inner;
+    const VarType element = parseTypeName(elementName, &inner);
+    if (element == VarType::Array && !array.bounds.empty() && !inner.bounds.empty()) {
+        // array[a] of array[b] of T is array[a, b] of T.
+        array.bounds.insert(array.bounds.end(), inner.bounds.begin(), inner.bounds.end());
+        array.elementType = inner.elementType;
+    } else {
+        array.elementType = element;
+    }
+    qint64 total = 1;
+    for (const auto& [l, h] : array.bounds) {
+        const qint64 count = h - l + 1;
+        if (count > ArrayNewNode::kMaxElements || (total *= count) > ArrayNewNode::kMaxElements)
+            fail(pos, QStringLiteral("Array too large: more than %1 elements").arg(ArrayNewNode::kMaxElements));
+    }
+    name = QStringLiteral("array");
+    if (shape) *shape = std::move(array);
+    return VarType::Array;
+}
+
+// Arrays start with their elements; other variables with their type's empty value.
+ExprPtr Parser::initialValue(VarType type, const ArrayShape& shape, int pos) {
+    if (type != VarType::Array) return nullptr;
+    return std::make_unique<ArrayNewNode>(src(), pos, shape);
 }
 
 Value Parser::parseConstantLiteral() {
@@ -197,7 +250,8 @@ void Parser::parseGlobalVars() {
         }
         expect(Tok::Colon, "':'");
         QString typeName;
-        const VarType type = parseTypeName(typeName);
+        ArrayShape shape;
+        const VarType type = parseTypeName(typeName, &shape);
         const int initPos = tok_.offset;
         ExprPtr init;
         if (tok_.kind == Tok::Equal) {
@@ -206,7 +260,8 @@ void Parser::parseGlobalVars() {
         }
         expect(Tok::Semicolon, "';'");
         if (init && names.size() > 1) fail(initPos, QStringLiteral("Only one variable can be initialized"));
-        for (auto& [name, pos] : names) declareGlobal(name, pos, type, false, std::move(init));
+        for (auto& [name, pos] : names)
+            declareGlobal(name, pos, type, false, init ? std::move(init) : initialValue(type, shape, pos));
     }
 }
 
@@ -264,10 +319,11 @@ void Parser::parseLocalVars(Scope& scope, bool constants) {
             advance();
         }
         VarType type = VarType::Variant;
+        ArrayShape shape;
         if (tok_.kind == Tok::Colon || !constants) {
             expect(Tok::Colon, "':'");
             QString typeName;
-            type = parseTypeName(typeName);
+            type = parseTypeName(typeName, &shape);
         }
         const int initPos = tok_.offset;
         ExprPtr init;
@@ -283,7 +339,7 @@ void Parser::parseLocalVars(Scope& scope, bool constants) {
             checkFree(name, pos, &scope);
             scope.names.insert(nameKey(name), int(routine.slotTypes.size()));
             routine.slotTypes.push_back(type);
-            routine.localInits.push_back(std::move(init));
+            routine.localInits.push_back(init ? std::move(init) : initialValue(type, shape, pos));
         }
     }
 }

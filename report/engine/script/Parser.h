@@ -5,6 +5,7 @@
 // Pascal's: not and unary minus; * / div mod and shl shr; + - or xor;
 // comparisons.
 #include "report/engine/script/Expression.h"
+#include "report/engine/script/ExpressionNodes.h"
 #include "report/engine/script/FunctionDeclaration.h"
 #include "report/engine/script/Lexer.h"
 #include "report/engine/script/Operators.h"
@@ -54,7 +55,9 @@ private:
     // declarations
     void collectHeadings();
     Signature parseHeading();
-    VarType parseTypeName(QString& name);
+    // A type; arrays give their bounds and element type in `shape`.
+    VarType parseTypeName(QString& name, ArrayShape* shape = nullptr);
+    ExprPtr initialValue(VarType type, const ArrayShape& shape, int pos);
     Value parseConstantLiteral();
     void parseGlobalVars();
     void parseGlobalConsts();
@@ -74,6 +77,9 @@ private:
     StmtPtr parseCase();
     StmtPtr parseExit();
     StmtPtr parseIncDec(bool decrement);
+    StmtPtr parseWith();
+    StmtPtr parseTry();
+    StmtPtr parseRaise();
     StmtPtr parseSimpleStatement();
     StmtPtr loopBody();
 
@@ -86,7 +92,23 @@ private:
     ExprPtr parseFactor();
     ExprPtr parsePrimary();
     ExprPtr parsePostfix(ExprPtr base);
+    std::vector<ExprPtr> parseIndexes();
+    ExprPtr parseSet();
     ExprPtr parseIdentifier();
+    // with: the object of each open with-statement is kept in a hidden slot
+    // of the routine (or of the script); names that are members of it refer
+    // to them. The members are known while compiling when the object is a
+    // report object or a part of one; otherwise names nothing else claims
+    // are taken as members of the innermost one when run.
+    struct WithScope {
+        bool local = false;
+        int slot = 0;
+        const QMetaObject* meta = nullptr;
+    };
+    WithScope allocateWithSlot();
+    ExprPtr withObject(const WithScope& with, int pos) const;
+    const QMetaObject* staticMetaOf(const ExprNode& node) const;
+    ExprPtr withMember(const Token& name, bool fallback);
     ExprPtr parseAngleReference();
     ExprPtr parseAggregate(const Token& name);
     std::vector<ExprPtr> parseArgs();
@@ -110,6 +132,13 @@ private:
     std::vector<Routine*> routineOrder_;
     size_t nextRoutine_ = 0;
     std::vector<std::shared_ptr<const Aggregate>> aggregates_;
+    std::vector<WithScope> withs_;
+    // Names of the failures 'on E: Exception do' handlers are compiling.
+    struct NamedSlot {
+        QString key;
+        WithScope slot;
+    };
+    std::vector<NamedSlot> exceptionNames_;
 };
 
 } // namespace jx::script

@@ -3,6 +3,10 @@
 #include "report/engine/script/Parser.h"
 #include "report/engine/script/ScriptHost.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QObject>
+
 namespace jx::script {
 namespace {
 
@@ -26,6 +30,26 @@ const SystemName* findSystemName(const QString& name) {
 }
 
 bool is(const QString& name, const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+
+// Constants of the language's own library.
+struct NamedConstant {
+    const char* name;
+    qint64 value;
+};
+const NamedConstant kConstants[] = {
+    {"rfReplaceAll", 1}, {"rfIgnoreCase", 2},
+    {"varEmpty", 0}, {"varNull", 1}, {"varSmallint", 2}, {"varInteger", 3}, {"varSingle", 4},
+    {"varDouble", 5}, {"varCurrency", 6}, {"varDate", 7}, {"varOleStr", 8}, {"varBoolean", 11},
+    {"varVariant", 12}, {"varByte", 17}, {"varInt64", 20}, {"varString", 0x100},
+    {"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3}, {"mrRetry", 4}, {"mrIgnore", 5},
+    {"mrYes", 6}, {"mrNo", 7}, {"mrAll", 8}, {"mrNoToAll", 9}, {"mrYesToAll", 10},
+};
+
+const NamedConstant* findConstant(const QString& name) {
+    for (const NamedConstant& c : kConstants)
+        if (is(name, c.name)) return &c;
+    return nullptr;
+}
 
 std::optional<AggregateKind> aggregateKind(const QString& name) {
     if (is(name, "SUM")) return AggregateKind::Sum;
@@ -104,7 +128,7 @@ ExprPtr Parser::parseRelation() {
         case Tok::Greater: op = BinaryOp::Greater; break;
         case Tok::LessEqual: op = BinaryOp::LessEqual; break;
         case Tok::GreaterEqual: op = BinaryOp::GreaterEqual; break;
-        case Tok::In: fail(tok_.offset, QStringLiteral("'in' is not supported"));
+        case Tok::In: op = BinaryOp::In; break;
         default: return left;
         }
         const int pos = tok_.offset;
@@ -190,26 +214,71 @@ ExprPtr Parser::parsePrimary() {
     }
     case Tok::Less: return parseAngleReference();
     case Tok::Identifier: return parseIdentifier();
-    case Tok::LBracket: fail(t.offset, QStringLiteral("Sets are not supported"));
+    case Tok::LBracket: return parseSet();
     case Tok::Unsupported: fail(t.offset, QStringLiteral("'%1' is not supported").arg(t.text));
     default: expected(QStringLiteral("Expression"));
     }
 }
 
 ExprPtr Parser::parsePostfix(ExprPtr base) {
-    while (tok_.kind == Tok::Dot) {
-        countFactor();
-        advance();
-        const Token name = tok_;
-        if (name.kind != Tok::Identifier && name.kind < Tok::And) expected(QStringLiteral("Property name"));
-        advance();
-        if (tok_.kind == Tok::LParen)
-            base = std::make_unique<MethodCallNode>(src(), name.offset, std::move(base), name.text, parseArgs());
-        else
-            base = std::make_unique<PropertyNode>(src(), name.offset, std::move(base), name.text);
+    for (;;) {
+        if (tok_.kind == Tok::Dot) {
+            countFactor();
+            advance();
+            const Token name = tok_;
+            if (name.kind != Tok::Identifier && name.kind < Tok::And) expected(QStringLiteral("Property name"));
+            advance();
+            if (tok_.kind == Tok::LParen)
+                base = std::make_unique<MethodCallNode>(src(), name.offset, std::move(base), name.text, parseArgs());
+            else if (tok_.kind == Tok::LBracket)
+                base = std::make_unique<IndexedPropertyNode>(src(), name.offset, std::move(base), name.text, parseIndexes());
+            else
+                base = std::make_unique<PropertyNode>(src(), name.offset, std::move(base), name.text);
+        } else if (tok_.kind == Tok::LBracket) {
+            // a[i, j] is a[i][j].
+            const int pos = tok_.offset;
+            for (ExprPtr& index : parseIndexes()) base = std::make_unique<IndexNode>(src(), pos, std::move(base), std::move(index));
+        } else {
+            return base;
+        }
     }
-    if (tok_.kind == Tok::LBracket) fail(tok_.offset, QStringLiteral("Indexes are not supported"));
-    return base;
+}
+
+std::vector<ExprPtr> Parser::parseIndexes() {
+    expect(Tok::LBracket, "'['");
+    std::vector<ExprPtr> indexes;
+    for (;;) {
+        countFactor();
+        indexes.push_back(parseExpr());
+        if (tok_.kind != Tok::Comma) break;
+        advance();
+    }
+    expect(Tok::RBracket, "']'");
+    return indexes;
+}
+
+// [a, b, lo..hi]
+ExprPtr Parser::parseSet() {
+    const int pos = tok_.offset;
+    advance();
+    std::vector<std::pair<ExprPtr, ExprPtr>> elements;
+    while (tok_.kind != Tok::RBracket) {
+        countFactor();
+        ExprPtr low = parseExpr();
+        ExprPtr high;
+        if (tok_.kind == Tok::DotDot) {
+            advance();
+            high = parseExpr();
+        }
+        elements.emplace_back(std::move(low), std::move(high));
+        if (tok_.kind == Tok::Comma) {
+            advance();
+            continue;
+        }
+        if (tok_.kind != Tok::RBracket) expected(QStringLiteral("']'"));
+    }
+    advance();
+    return std::make_unique<SetNode>(src(), pos, std::move(elements));
 }
 
 // <DataSet."Field">, <Variable>, <Page#>
@@ -282,6 +351,9 @@ ExprPtr Parser::parseIdentifier() {
     }
     advance();
     const QString key = nameKey(name);
+    for (auto it = exceptionNames_.rbegin(); it != exceptionNames_.rend(); ++it)
+        if (it->key == key) return withObject(it->slot, pos);
+    if (ExprPtr member = withMember(id, false)) return member;
 
     if (scope_) {
         const Routine& routine = *scope_->routine;
@@ -307,7 +379,27 @@ ExprPtr Parser::parseIdentifier() {
             checkArity(id, int(args.size()), 3, 3);
             return std::make_unique<IifNode>(src(), pos, std::move(args[0]), std::move(args[1]), std::move(args[2]));
         }
-        if (aggregateKind(name)) return parseAggregate(id);
+        if (const auto kind = aggregateKind(name)) {
+            // MIN and MAX are also the functions of two values (Max(a, 1.5)): in
+            // scripts always, in expressions when they are no aggregate.
+            if (*kind != AggregateKind::Min && *kind != AggregateKind::Max) return parseAggregate(id);
+            if (expressionMode_) {
+                const int saved = lexer_.position();
+                const Token at = tok_;
+                const size_t aggregates = aggregates_.size();
+                const int factors = factors_;
+                const bool inAggregate = inAggregate_;
+                try {
+                    return parseAggregate(id);
+                } catch (const ScriptError&) {
+                    lexer_.setPosition(saved);
+                    tok_ = at;
+                    aggregates_.resize(aggregates);
+                    factors_ = factors;
+                    inAggregate_ = inAggregate;
+                }
+            }
+        }
         if (const VarType type = varTypeOf(name); type != VarType::Object) {
             std::vector<ExprPtr> args = parseArgs();
             checkArity(id, int(args.size()), 1, 1);
@@ -317,11 +409,15 @@ ExprPtr Parser::parseIdentifier() {
     if (const Builtin* builtin = findBuiltin(name)) {
         std::vector<ExprPtr> args = parseArgsIfAny();
         checkArity(id, int(args.size()), builtin->minArgs, builtin->maxArgs);
+        for (size_t i = 0; i < args.size(); ++i)
+            if ((builtin->byReference & (1u << i)) && !args[i]->isAssignable())
+                fail(args[i]->pos, QStringLiteral("Argument %1 of '%2' must be a variable").arg(i + 1).arg(name));
         return std::make_unique<BuiltinCallNode>(src(), pos, builtin, std::move(args));
     }
     if (is(name, "True")) return std::make_unique<ConstantNode>(src(), pos, Value(true));
     if (is(name, "False")) return std::make_unique<ConstantNode>(src(), pos, Value(false));
     if (is(name, "Null")) return std::make_unique<ConstantNode>(src(), pos, Value());
+    if (const NamedConstant* c = findConstant(name)) return std::make_unique<ConstantNode>(src(), pos, Value(c->value));
     if (const SystemName* s = findSystemName(name)) return std::make_unique<SystemVariableNode>(src(), pos, s->variable);
     if (context_.functions) {
         if (auto f = context_.functions->value(key)) {
@@ -352,7 +448,64 @@ ExprPtr Parser::parseIdentifier() {
         checkArity(id, int(args.size()), 1, 1);
         return std::make_unique<CastNode>(src(), pos, VarType::Object, std::move(args[0]));
     }
+    if (ExprPtr member = withMember(id, true)) return member;
     fail(pos, QStringLiteral("Undeclared identifier: '%1'").arg(name));
+}
+
+namespace {
+
+bool hasMember(const QMetaObject& meta, const QString& name) {
+    for (int i = 0; i < meta.propertyCount(); ++i)
+        if (name.compare(QLatin1String(meta.property(i).name()), Qt::CaseInsensitive) == 0) return true;
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        if (m.access() == QMetaMethod::Public && m.methodType() != QMetaMethod::Signal &&
+            name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The class of a with-object when compiling can tell: a report object by
+// name, or a property of one whose type is a class or a gadget.
+const QMetaObject* Parser::staticMetaOf(const ExprNode& node) const {
+    if (const auto* object = dynamic_cast<const ObjectNode*>(&node)) {
+        if (!context_.host) return nullptr;
+        try {
+            QObject* found = context_.host->findObject(object->name());
+            return found ? found->metaObject() : nullptr;
+        } catch (const Exception&) {
+            return nullptr;
+        }
+    }
+    if (const auto* property = dynamic_cast<const PropertyNode*>(&node)) {
+        const QMetaObject* owner = staticMetaOf(property->object());
+        if (!owner) return nullptr;
+        for (int i = 0; i < owner->propertyCount(); ++i)
+            if (property->name().compare(QLatin1String(owner->property(i).name()), Qt::CaseInsensitive) == 0)
+                return owner->property(i).metaType().metaObject();
+    }
+    return nullptr;
+}
+
+// A member of an open with-object: those its class is known to have, or
+// (fallback) anything, of the innermost one.
+ExprPtr Parser::withMember(const Token& name, bool fallback) {
+    const WithScope* with = nullptr;
+    if (fallback) {
+        if (!withs_.empty()) with = &withs_.back();
+    } else {
+        for (auto it = withs_.rbegin(); it != withs_.rend() && !with; ++it)
+            if (it->meta && hasMember(*it->meta, name.text)) with = &*it;
+    }
+    if (!with) return nullptr;
+    ExprPtr object = withObject(*with, name.offset);
+    if (tok_.kind == Tok::LParen) return std::make_unique<MethodCallNode>(src(), name.offset, std::move(object), name.text, parseArgs());
+    if (tok_.kind == Tok::LBracket)
+        return std::make_unique<IndexedPropertyNode>(src(), name.offset, std::move(object), name.text, parseIndexes());
+    return std::make_unique<PropertyNode>(src(), name.offset, std::move(object), name.text);
 }
 
 // SUM(expr[, Band[, Flags]]), AVG, MIN, MAX; COUNT(Band[, Flags]).

@@ -7,6 +7,20 @@ namespace {
 
 bool is(const QString& name, const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
+// Tokens that end a statement, so that one before them is empty.
+bool endsStatement(Tok kind) {
+    switch (kind) {
+    case Tok::Semicolon:
+    case Tok::EndKw:
+    case Tok::Else:
+    case Tok::Until:
+    case Tok::Except:
+    case Tok::Finally:
+    case Tok::End: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 StmtPtr Parser::parseCompound() {
@@ -38,6 +52,7 @@ StmtPtr Parser::parseStatement() {
         int& n;
         ~Leave() { --n; }
     } leave{statementNesting_};
+    if (endsStatement(tok_.kind)) return nullptr; // empty statement
     switch (tok_.kind) {
     case Tok::Begin: return parseCompound();
     case Tok::If: return parseIf();
@@ -45,11 +60,9 @@ StmtPtr Parser::parseStatement() {
     case Tok::Repeat: return parseRepeat();
     case Tok::For: return parseFor();
     case Tok::Case: return parseCase();
-    case Tok::Semicolon:
-    case Tok::EndKw:
-    case Tok::Else:
-    case Tok::Until:
-    case Tok::End: return nullptr; // empty statement
+    case Tok::With: return parseWith();
+    case Tok::Try: return parseTry();
+    case Tok::Raise: return parseRaise();
     case Tok::Unsupported: fail(tok_.offset, QStringLiteral("'%1' is not supported").arg(tok_.text));
     case Tok::Identifier: {
         const QString& name = tok_.text;
@@ -225,6 +238,120 @@ StmtPtr Parser::parseIncDec(bool decrement) {
     }
     expect(Tok::RParen, "')'");
     return std::make_unique<IncNode>(src(), pos, std::move(variable), std::move(amount), decrement);
+}
+
+// with A, B do statement
+StmtPtr Parser::parseWith() {
+    const int pos = tok_.offset;
+    advance();
+    std::vector<StmtPtr> parts;
+    const size_t outer = withs_.size();
+    for (;;) {
+        const int objectPos = tok_.offset;
+        ExprPtr object = parseExpr();
+        WithScope with = allocateWithSlot();
+        with.meta = staticMetaOf(*object);
+        parts.push_back(std::make_unique<AssignNode>(src(), objectPos, withObject(with, objectPos), std::move(object)));
+        withs_.push_back(with);
+        if (tok_.kind != Tok::Comma) break;
+        advance();
+    }
+    expect(Tok::Do, "'do'");
+    StmtPtr body = parseStatement();
+    withs_.resize(outer);
+    if (body) parts.push_back(std::move(body));
+    return std::make_unique<CompoundNode>(src(), pos, std::move(parts));
+}
+
+Parser::WithScope Parser::allocateWithSlot() {
+    WithScope with;
+    if (scope_) {
+        Routine& routine = *scope_->routine;
+        with.local = true;
+        with.slot = int(routine.slotTypes.size());
+        routine.slotTypes.push_back(VarType::Variant);
+        routine.localInits.push_back(nullptr);
+    } else {
+        Program& program = *context_.program;
+        with.slot = int(program.globals.size());
+        program.globals.push_back({QString(), VarType::Variant, false}); // no name: not for lookups
+        program.globalValues.push_back(Value());
+    }
+    return with;
+}
+
+ExprPtr Parser::withObject(const WithScope& with, int pos) const {
+    if (with.local) return std::make_unique<LocalNode>(src(), pos, with.slot, VarType::Variant);
+    return std::make_unique<GlobalNode>(src(), pos, with.slot, VarType::Variant, false);
+}
+
+// try statements except statements end; try statements finally statements end
+StmtPtr Parser::parseTry() {
+    const int pos = tok_.offset;
+    advance();
+    std::vector<StmtPtr> body = parseStatementList({Tok::Except, Tok::Finally});
+    if (tok_.kind == Tok::Finally) {
+        advance();
+        std::vector<StmtPtr> final = parseStatementList({Tok::EndKw});
+        expect(Tok::EndKw, "'end'");
+        return std::make_unique<TryFinallyNode>(src(), pos, std::move(body), std::move(final));
+    }
+    advance();
+    std::vector<ExceptionHandler> on;
+    while (tok_.kind == Tok::Identifier && is(tok_.text, "on") && peek().kind == Tok::Identifier) {
+        // on [E:] Class do statement: every failure is an Exception, so the first one answers.
+        advance();
+        ExceptionHandler handler;
+        QString variable;
+        int variablePos = tok_.offset;
+        QString className = expectIdentifier("Exception class");
+        if (tok_.kind == Tok::Colon) {
+            advance();
+            variable = className;
+            className = expectIdentifier("Exception class");
+        }
+        expect(Tok::Do, "'do'");
+        const size_t outer = exceptionNames_.size();
+        if (!variable.isEmpty()) {
+            const WithScope slot = allocateWithSlot();
+            handler.variable = withObject(slot, variablePos);
+            exceptionNames_.push_back({nameKey(variable), slot});
+        }
+        handler.body = parseStatement();
+        exceptionNames_.resize(outer);
+        on.push_back(std::move(handler));
+        if (tok_.kind == Tok::Semicolon) advance();
+    }
+    std::vector<StmtPtr> handler;
+    if (on.empty()) {
+        handler = parseStatementList({Tok::EndKw});
+    } else if (tok_.kind == Tok::Else) {
+        advance();
+        handler = parseStatementList({Tok::EndKw});
+    }
+    expect(Tok::EndKw, "'end'");
+    return std::make_unique<TryExceptNode>(src(), pos, std::move(body), std::move(handler), std::move(on));
+}
+
+// raise; raise 'text'; raise Exception.Create('text')
+StmtPtr Parser::parseRaise() {
+    const int pos = tok_.offset;
+    advance();
+    if (endsStatement(tok_.kind)) return std::make_unique<RaiseNode>(src(), pos, nullptr);
+    if (tok_.kind == Tok::Identifier) {
+        // The class of a new exception is not looked up: any X.Create(text) gives its text.
+        const int saved = lexer_.position();
+        const Token dot = lexer_.next();
+        const Token create = lexer_.next();
+        if (dot.kind == Tok::Dot && create.kind == Tok::Identifier && is(create.text, "Create")) {
+            advance();
+            std::vector<ExprPtr> args = parseArgs();
+            checkArity(create, int(args.size()), 1, 1);
+            return std::make_unique<RaiseNode>(src(), pos, std::move(args[0]));
+        }
+        lexer_.setPosition(saved);
+    }
+    return std::make_unique<RaiseNode>(src(), pos, parseExpr());
 }
 
 } // namespace jx::script

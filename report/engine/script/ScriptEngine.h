@@ -18,6 +18,13 @@
 //   IIF evaluates only the branch it returns.
 // - Aggregates (SUM, COUNT, AVG, MIN, MAX) belong to report expressions, not
 //   to the script.
+// - Sets ([fsBold, fsItalic], [1, 3..5]) serve 'in', flags properties and
+//   list arguments (Format, VarArrayCreate); arrays (array[lo..hi, ...] of T,
+//   array of T, VarArrayCreate) are values copied on assignment.
+// - with, try..except (on E: Exception do), try..finally and raise work as
+//   in Pascal; every failure is an Exception, and a run that has spent its
+//   step budget is not caught. type, record, class, goto, label and uses
+//   fail where they stand.
 // - One run (the main block, a routine called from outside, an expression)
 //   may take stepBudget() loop rounds and routine calls; the next one fails
 //   where it happens, so an endless loop cannot hold the program.

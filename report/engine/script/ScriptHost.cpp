@@ -47,8 +47,85 @@ QByteArray findDynamicProperty(const QObject* object, const QString& name) {
     return {};
 }
 
-// The value as a QVariant of the given type, converted the script's way.
-QVariant toVariantOf(const Value& value, QMetaType type) {
+bool isGadget(QMetaType type) { return type.flags().testFlag(QMetaType::IsGadget) && type.metaObject(); }
+
+// Enumerations and flags are held as integers of their size.
+qint64 enumNumber(const QVariant& v) {
+    const void* data = v.constData();
+    switch (v.metaType().sizeOf()) {
+    case 1: return *static_cast<const qint8*>(data);
+    case 2: return *static_cast<const qint16*>(data);
+    case 8: return *static_cast<const qint64*>(data);
+    default: return *static_cast<const qint32*>(data);
+    }
+}
+
+QVariant enumVariant(QMetaType type, qint64 n) {
+    QVariant v(type);
+    void* data = v.data();
+    switch (type.sizeOf()) {
+    case 1: *static_cast<qint8*>(data) = qint8(n); break;
+    case 2: *static_cast<qint16*>(data) = qint16(n); break;
+    case 8: *static_cast<qint64*>(data) = n; break;
+    default: *static_cast<qint32*>(data) = qint32(n); break;
+    }
+    return v;
+}
+
+// One step of a property path: the property of an object or of a gadget.
+struct PathStep {
+    QMetaProperty property;
+    QByteArray dynamicName; // a dynamic property of the object
+    QString name() const { return dynamicName.isEmpty() ? QLatin1String(property.name()) : QString::fromUtf8(dynamicName); }
+};
+
+// The steps of "Font.Color" from the object, and the value at each step.
+bool walkPath(QObject* object, const QString& path, std::vector<PathStep>& steps, std::vector<QVariant>& values) {
+    const QStringList names = path.split(u'.');
+    for (const QString& name : names) {
+        PathStep step;
+        QVariant value;
+        if (steps.empty()) {
+            const int index = findProperty(object->metaObject(), name);
+            if (index >= 0) {
+                step.property = object->metaObject()->property(index);
+                value = step.property.read(object);
+            } else {
+                step.dynamicName = findDynamicProperty(object, name);
+                if (step.dynamicName.isEmpty()) return false;
+                value = object->property(step.dynamicName.constData());
+            }
+        } else {
+            const QVariant& owner = values.back();
+            if (!isGadget(owner.metaType())) return false;
+            const QMetaObject* meta = owner.metaType().metaObject();
+            const int index = findProperty(meta, name);
+            if (index < 0) return false;
+            step.property = meta->property(index);
+            value = step.property.readOnGadget(owner.constData());
+        }
+        steps.push_back(step);
+        values.push_back(std::move(value));
+    }
+    return true;
+}
+
+QString canonicalPath(const std::vector<PathStep>& steps) {
+    QStringList names;
+    for (const PathStep& step : steps) names << step.name();
+    return names.join(u'.');
+}
+
+} // namespace
+
+Value ScriptHost::fromProperty(const QVariant& value) {
+    const QMetaType type = value.metaType();
+    if (type.flags().testFlag(QMetaType::IsEnumeration) || QByteArray(type.name()).startsWith("QFlags<"))
+        return enumNumber(value);
+    return Value::fromVariant(value);
+}
+
+QVariant ScriptHost::toProperty(const Value& value, QMetaType type) {
     switch (type.id()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::Bool: return value.toBool();
@@ -58,54 +135,76 @@ QVariant toVariantOf(const Value& value, QMetaType type) {
     case QMetaType::Double: return value.toDouble();
     case QMetaType::Float: return QVariant::fromValue(float(value.toDouble()));
     case QMetaType::QVariant: return value.toVariant();
+    case QMetaType::QVariantList:
+        if (const ValueList* list = value.list()) {
+            QVariantList items;
+            for (const Value& item : list->items) items.append(item.toVariant());
+            return items;
+        }
+        return QVariantList{value.toVariant()};
+    case QMetaType::QStringList:
+        if (value.type() == ValueType::Array || value.type() == ValueType::Set) {
+            QStringList items;
+            for (const Value& item : value.list()->items) items << item.toString();
+            return items;
+        }
+        return value.toString().split(u'\n');
     default: break;
     }
+    if (type.flags().testFlag(QMetaType::IsEnumeration) || QByteArray(type.name()).startsWith("QFlags<"))
+        return enumVariant(type, value.toInt());
     QVariant v = value.toVariant();
     if (v.metaType() != type && !v.convert(type))
         throw Exception(QStringLiteral("Could not convert %1 to %2").arg(value.describe(), QLatin1String(type.name())));
     return v;
 }
 
-} // namespace
-
-bool ScriptHost::readProperty(QObject* object, const QString& name, Value& result) {
-    const int index = findProperty(object->metaObject(), name);
-    if (index >= 0) {
-        const QMetaProperty p = object->metaObject()->property(index);
-        const QVariant v = p.read(object);
-        if (p.isEnumType() && !p.isFlagType()) result = qint64(v.toInt());
-        else result = Value::fromVariant(v);
-        return true;
-    }
-    const QByteArray dynamic = findDynamicProperty(object, name);
-    if (dynamic.isEmpty()) return false;
-    result = Value::fromVariant(object->property(dynamic.constData()));
+bool ScriptHost::readProperty(QObject* object, const QString& path, Value& result) {
+    std::vector<PathStep> steps;
+    std::vector<QVariant> values;
+    if (!walkPath(object, path, steps, values)) return false;
+    const QVariant& v = values.back();
+    if (isGadget(v.metaType())) result = Value::member(object, canonicalPath(steps));
+    else result = fromProperty(v);
     return true;
 }
 
-bool ScriptHost::writeProperty(QObject* object, const QString& name, const Value& value) {
-    const int index = findProperty(object->metaObject(), name);
-    if (index >= 0) {
-        const QMetaProperty p = object->metaObject()->property(index);
-        if (!p.isWritable()) throw Exception(QStringLiteral("Property '%1' is read-only").arg(QLatin1String(p.name())));
-        QVariant v;
+bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value& value) {
+    std::vector<PathStep> steps;
+    std::vector<QVariant> values;
+    if (!walkPath(object, path, steps, values)) return false;
+    const PathStep& last = steps.back();
+    QVariant v;
+    if (!last.dynamicName.isEmpty()) {
+        v = value.toVariant();
+    } else {
+        const QMetaProperty& p = last.property;
+        if (!p.isWritable())
+            throw Exception(QStringLiteral("Property '%1' is read-only").arg(canonicalPath(steps)));
         if (p.isEnumType() && value.type() == ValueType::String) {
             bool ok = false;
-            const int key = p.enumerator().keyToValue(value.asString().toUtf8().constData(), &ok);
-            if (!ok) throw Exception(QStringLiteral("'%1' is not a value of property '%2'").arg(value.asString(), QLatin1String(p.name())));
-            v = key;
-        } else if (p.isEnumType()) {
-            v = int(value.toInt());
+            const QByteArray key = value.asString().toUtf8();
+            const int n = p.isFlagType() ? p.enumerator().keysToValue(key.constData(), &ok)
+                                         : p.enumerator().keyToValue(key.constData(), &ok);
+            if (!ok) throw Exception(QStringLiteral("'%1' is not a value of property '%2'").arg(value.asString(), canonicalPath(steps)));
+            v = enumVariant(p.metaType(), n);
         } else {
-            v = toVariantOf(value, p.metaType());
+            v = toProperty(value, p.metaType());
         }
-        if (!p.write(object, v))
-            throw Exception(QStringLiteral("Could not set property '%1' to %2").arg(QLatin1String(p.name()), value.describe()));
+    }
+    // The changed value goes back through each gadget to the object.
+    for (size_t i = steps.size() - 1; i > 0; --i) {
+        QVariant& owner = values[i - 1];
+        if (!steps[i].property.writeOnGadget(owner.data(), std::move(v)))
+            throw Exception(QStringLiteral("Could not set property '%1' to %2").arg(canonicalPath(steps), value.describe()));
+        v = owner;
+    }
+    if (!steps[0].dynamicName.isEmpty()) {
+        object->setProperty(steps[0].dynamicName.constData(), v);
         return true;
     }
-    const QByteArray dynamic = findDynamicProperty(object, name);
-    if (dynamic.isEmpty()) return false;
-    object->setProperty(dynamic.constData(), value.toVariant());
+    if (!steps[0].property.write(object, std::move(v)))
+        throw Exception(QStringLiteral("Could not set property '%1' to %2").arg(canonicalPath(steps), value.describe()));
     return true;
 }
 
@@ -120,7 +219,7 @@ bool ScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>
         QVariant params[10];
         QGenericArgument generic[10];
         for (int k = 0; k < m.parameterCount(); ++k) {
-            params[k] = toVariantOf(args[k], m.parameterMetaType(k));
+            params[k] = toProperty(args[k], m.parameterMetaType(k));
             generic[k] = QGenericArgument(m.parameterMetaType(k).name(), params[k].constData());
         }
         QVariant returned;
@@ -132,7 +231,7 @@ bool ScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>
         if (!m.invoke(object, Qt::DirectConnection, ret, generic[0], generic[1], generic[2], generic[3], generic[4],
                       generic[5], generic[6], generic[7], generic[8], generic[9]))
             throw Exception(QStringLiteral("Could not call method '%1'").arg(name));
-        result = Value::fromVariant(returned);
+        result = returned.isValid() ? fromProperty(returned) : Value();
         return true;
     }
     return false;

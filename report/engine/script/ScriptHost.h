@@ -4,6 +4,7 @@
 #include "report/engine/script/Value.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QVector>
 #include <memory>
 
@@ -52,11 +53,20 @@ public:
     // Named constants of the report's classes (haRight, fkNumeric), fixed
     // while compiling. False: no such constant.
     virtual bool findConstant(const QString& name, Value& value);
-    // Properties and methods of objects: by default the object's Qt properties
-    // and invokable methods. False: the object has no such member.
-    virtual bool readProperty(QObject* object, const QString& name, Value& result);
-    virtual bool writeProperty(QObject* object, const QString& name, const Value& value);
+    // Properties and methods of objects. By default every class shows the
+    // script its Qt properties (Q_PROPERTY, dynamic properties), public slots
+    // and Q_INVOKABLE methods, chosen by name and argument count. A property
+    // whose type is a Q_GADGET (Font, Frame) is read as a member value, and
+    // its own properties by a dotted path ("Font.Color"): written through,
+    // the changed gadget goes back into the object. Enumerations and flags
+    // are integers (flags also take sets). False: no such member.
+    virtual bool readProperty(QObject* object, const QString& path, Value& result);
+    virtual bool writeProperty(QObject* object, const QString& path, const Value& value);
     virtual bool callMethod(QObject* object, const QString& name, QVector<Value>& args, Value& result);
+    // Property and argument values on their way to and from the script, for
+    // kinds a host shows differently (colours as colour numbers).
+    virtual Value fromProperty(const QVariant& value);
+    virtual QVariant toProperty(const Value& value, QMetaType type);
 
     // The clock behind Date, Time and Now.
     virtual QDateTime currentDateTime();

@@ -1,6 +1,7 @@
 #include "report/engine/script/StatementNodes.h"
 
 #include "report/engine/script/Operators.h"
+#include "report/engine/script/ScriptException.h"
 
 namespace jx::script {
 namespace {
@@ -13,6 +14,14 @@ bool condition(const Node& node, const ExprPtr& expr, Frame& f) {
     } catch (...) {
         node.rethrowHere();
     }
+}
+
+Flow runList(const std::vector<StmtPtr>& list, Frame& f) {
+    for (const StmtPtr& s : list) {
+        const Flow flow = s->exec(f);
+        if (flow != Flow::Normal) return flow;
+    }
+    return Flow::Normal;
 }
 
 } // namespace
@@ -118,6 +127,60 @@ Flow IncNode::exec(Frame& f) const {
     }
     variable_->assign(f, next);
     return Flow::Normal;
+}
+
+Flow TryExceptNode::exec(Frame& f) const {
+    try {
+        return runList(body_, f);
+    } catch (const Exception& e) {
+        if (f.rt->budgetSpent()) throw;
+        Runtime& rt = *f.rt;
+        const auto detail = dynamic_cast<const ScriptError*>(&e);
+        // The handler sees this failure; an outer one's comes back after it.
+        struct Handling {
+            Runtime& rt;
+            std::exception_ptr failure;
+            QString message;
+            ~Handling() {
+                rt.handled = std::move(failure);
+                rt.handledMessage = std::move(message);
+            }
+        } restore{rt, rt.handled, rt.handledMessage};
+        rt.handled = std::current_exception();
+        rt.handledMessage = detail ? detail->detail() : e.message();
+        if (on_.empty()) return runList(handler_, f);
+        const ExceptionHandler& first = on_.front();
+        ScriptException failure(rt.handledMessage);
+        if (first.variable) first.variable->assign(f, Value::object(&failure));
+        return first.body ? first.body->exec(f) : Flow::Normal;
+    }
+}
+
+Flow TryFinallyNode::exec(Frame& f) const {
+    Flow flow;
+    try {
+        flow = runList(body_, f);
+    } catch (const Exception&) {
+        if (!f.rt->budgetSpent()) runList(final_, f);
+        throw;
+    }
+    const Flow after = runList(final_, f);
+    return after != Flow::Normal ? after : flow;
+}
+
+Flow RaiseNode::exec(Frame& f) const {
+    if (!message_) {
+        if (!f.rt->handled) fail(QStringLiteral("'raise' without a failure to raise again"));
+        std::rethrow_exception(f.rt->handled);
+    }
+    const Value v = message_->eval(f);
+    QString message;
+    try {
+        message = v.toString();
+    } catch (...) {
+        rethrowHere();
+    }
+    fail(message);
 }
 
 } // namespace jx::script

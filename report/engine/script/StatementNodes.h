@@ -120,4 +120,48 @@ private:
     bool decrement_;
 };
 
+// try..except: a failure in the body runs the handler instead (the
+// failure's message is ExceptionMessage there). With "on [E:] Class do"
+// handlers the first one runs, E naming the failure (E.Message), else the
+// statements after their 'else'. A run that has spent its step budget is
+// never caught, so an endless loop still ends.
+struct ExceptionHandler {
+    ExprPtr variable; // the slot E is kept in; null without a name
+    StmtPtr body;
+};
+
+class TryExceptNode final : public StmtNode {
+public:
+    TryExceptNode(const Source* s, int pos, std::vector<StmtPtr> body, std::vector<StmtPtr> handler,
+                  std::vector<ExceptionHandler> on = {})
+        : StmtNode(s, pos), body_(std::move(body)), handler_(std::move(handler)), on_(std::move(on)) {}
+    Flow exec(Frame& f) const override;
+
+private:
+    std::vector<StmtPtr> body_, handler_; // handler_: the else part when there are 'on' handlers
+    std::vector<ExceptionHandler> on_;
+};
+
+// try..finally: the final part runs however the body is left.
+class TryFinallyNode final : public StmtNode {
+public:
+    TryFinallyNode(const Source* s, int pos, std::vector<StmtPtr> body, std::vector<StmtPtr> final)
+        : StmtNode(s, pos), body_(std::move(body)), final_(std::move(final)) {}
+    Flow exec(Frame& f) const override;
+
+private:
+    std::vector<StmtPtr> body_, final_;
+};
+
+// raise [message]: a failure with that message here; alone inside an except
+// block, the failure being handled again.
+class RaiseNode final : public StmtNode {
+public:
+    RaiseNode(const Source* s, int pos, ExprPtr message) : StmtNode(s, pos), message_(std::move(message)) {}
+    Flow exec(Frame& f) const override;
+
+private:
+    ExprPtr message_;
+};
+
 } // namespace jx::script

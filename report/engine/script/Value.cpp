@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,8 @@ QString typeName(ValueType type) {
     case ValueType::String: return QStringLiteral("String");
     case ValueType::DateTime: return QStringLiteral("TDateTime");
     case ValueType::Object: return QStringLiteral("Object");
+    case ValueType::Array: return QStringLiteral("Array");
+    case ValueType::Set: return QStringLiteral("Set");
     }
     return {};
 }
@@ -41,6 +44,31 @@ Value Value::object(QObject* object) {
     return v;
 }
 
+Value Value::member(QObject* owner, const QString& path) {
+    Value v = object(owner);
+    v.s_ = path;
+    return v;
+}
+
+Value Value::array(std::vector<Value> items, qint64 low, VarType elementType) {
+    Value v;
+    v.type_ = ValueType::Array;
+    v.list_ = std::make_shared<ValueList>(ValueList{std::move(items), low, elementType});
+    return v;
+}
+
+Value Value::set(std::vector<Value> items) {
+    Value v = array(std::move(items));
+    v.type_ = ValueType::Set;
+    return v;
+}
+
+ValueList& Value::mutableList() {
+    if (!list_) list_ = std::make_shared<ValueList>();
+    else if (list_.use_count() > 1) list_ = std::make_shared<ValueList>(*list_);
+    return *list_;
+}
+
 namespace {
 
 [[noreturn]] void cannotConvert(const Value& v, const char* target) {
@@ -48,7 +76,9 @@ namespace {
     switch (v.type()) {
     case ValueType::Null: what = QStringLiteral("Null"); break;
     case ValueType::String: what = u'\'' + v.asString() + u'\''; break;
-    case ValueType::Object: what = QStringLiteral("an object"); break;
+    case ValueType::Object: what = v.isMember() ? QStringLiteral("'%1'").arg(v.memberPath()) : QStringLiteral("an object"); break;
+    case ValueType::Array: what = QStringLiteral("an array"); break;
+    case ValueType::Set: what = QStringLiteral("a set"); break;
     default: what = v.toString(); break;
     }
     throw Exception(QStringLiteral("Could not convert %1 to %2").arg(what, QLatin1String(target)));
@@ -58,6 +88,12 @@ qint64 roundToInteger(double d, const Value& v) {
     const double r = std::nearbyint(d); // the default rounding mode: half to even
     if (!std::isfinite(r) || r < -9.2233720368547758e18 || r >= 9.2233720368547758e18) cannotConvert(v, "Integer");
     return static_cast<qint64>(r);
+}
+
+qint64 setBits(const Value& v) {
+    qint64 bits = 0;
+    for (const Value& item : v.list()->items) bits |= item.toInt();
+    return bits;
 }
 
 } // namespace
@@ -75,6 +111,8 @@ bool Value::toBool() const {
         if (auto d = parseFloat(s_)) return *d != 0;
         cannotConvert(*this, "Boolean");
     case ValueType::Object: return !o_.isNull();
+    case ValueType::Array: cannotConvert(*this, "Boolean");
+    case ValueType::Set: return setBits(*this) != 0;
     }
     return false;
 }
@@ -89,6 +127,7 @@ qint64 Value::toInt() const {
         if (auto i = parseInteger(s_)) return *i;
         if (auto d = parseFloat(s_)) return roundToInteger(*d, *this);
         break;
+    case ValueType::Set: return setBits(*this);
     default: break;
     }
     cannotConvert(*this, "Integer");
@@ -117,7 +156,7 @@ QString Value::toString() const {
     case ValueType::Double: return floatToStr(u_.d);
     case ValueType::String: return s_;
     case ValueType::DateTime: return dateTimeToStr(u_.d);
-    case ValueType::Object: break;
+    default: break;
     }
     cannotConvert(*this, "String");
 }
@@ -138,7 +177,7 @@ double Value::toDateTime() const {
 
 QObject* Value::toObject() const {
     if (type_ == ValueType::Null) return nullptr;
-    if (type_ == ValueType::Object) return o_.data();
+    if (type_ == ValueType::Object && !isMember()) return o_.data();
     cannotConvert(*this, "an object");
 }
 
@@ -151,6 +190,12 @@ QVariant Value::toVariant() const {
     case ValueType::String: return s_;
     case ValueType::DateTime: return fromSerial(u_.d);
     case ValueType::Object: return QVariant::fromValue(o_.data());
+    case ValueType::Set: return setBits(*this);
+    case ValueType::Array: {
+        QVariantList items;
+        for (const Value& item : list_->items) items.append(item.toVariant());
+        return items;
+    }
     }
     return {};
 }
@@ -182,6 +227,12 @@ Value Value::fromVariant(const QVariant& variant) {
     case QMetaType::QDateTime: return Value::dateTime(variant.toDateTime());
     case QMetaType::QDate: return Value::dateTime(encodeDateTime(variant.toDate(), QTime()));
     case QMetaType::QTime: return Value::dateTime(encodeDateTime(QDate(1899, 12, 30), variant.toTime()));
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        std::vector<Value> items;
+        for (const QVariant& item : variant.toList()) items.push_back(fromVariant(item));
+        return array(std::move(items));
+    }
     default: break;
     }
     if (type.flags().testFlag(QMetaType::PointerToQObject)) return Value::object(variant.value<QObject*>());
@@ -193,7 +244,16 @@ QString Value::describe() const {
     switch (type_) {
     case ValueType::Null: return QStringLiteral("Null");
     case ValueType::String: return QStringLiteral("String '%1'").arg(s_);
-    case ValueType::Object: return QStringLiteral("Object %1").arg(o_ ? o_->objectName() : QStringLiteral("nil"));
+    case ValueType::Object: {
+        const QString name = o_ ? o_->objectName() : QStringLiteral("nil");
+        return isMember() ? QStringLiteral("Object %1.%2").arg(name, s_) : QStringLiteral("Object %1").arg(name);
+    }
+    case ValueType::Array:
+    case ValueType::Set: {
+        QStringList items;
+        for (const Value& item : list_->items) items << item.describe();
+        return QStringLiteral("%1 [%2]").arg(typeName(type_), items.join(QLatin1String(", ")));
+    }
     case ValueType::Double: return QStringLiteral("Double %1").arg(QString::number(u_.d, 'g', 17));
     default: return typeName(type_) + u' ' + toString();
     }
@@ -208,7 +268,10 @@ bool operator==(const Value& a, const Value& b) {
     case ValueType::Double:
     case ValueType::DateTime: return a.u_.d == b.u_.d;
     case ValueType::String: return a.s_ == b.s_;
-    case ValueType::Object: return a.o_ == b.o_;
+    case ValueType::Object: return a.o_ == b.o_ && a.s_ == b.s_;
+    case ValueType::Array:
+    case ValueType::Set:
+        return a.list_ == b.list_ || (a.list_->low == b.list_->low && a.list_->items == b.list_->items);
     }
     return false;
 }
@@ -242,6 +305,11 @@ Value convertTo(const Value& value, VarType type) {
     case VarType::Boolean: return value.type() == ValueType::Boolean ? value : Value(value.toBool());
     case VarType::DateTime: return value.type() == ValueType::DateTime ? value : Value::dateTime(value.toDateTime());
     case VarType::Object: return value.type() == ValueType::Object ? value : Value::object(value.toObject());
+    case VarType::Array:
+        if (value.type() == ValueType::Array) return value;
+        if (value.type() == ValueType::Set) return Value::array(value.list()->items);
+        if (value.isNull()) return Value::array({});
+        throw Exception(QStringLiteral("Could not convert %1 to an array").arg(value.describe()));
     }
     return value;
 }
@@ -254,6 +322,7 @@ Value defaultValue(VarType type) {
     case VarType::Boolean: return false;
     case VarType::DateTime: return Value::dateTime(0.0);
     case VarType::Object: return Value::object(nullptr);
+    case VarType::Array: return Value::array({});
     case VarType::Variant: break;
     }
     return {};

@@ -1,19 +1,33 @@
 #pragma once
 // The script language's value: null, Boolean, 64-bit integer, double, text,
-// date-time (a day serial) or a report object, with the language's
-// conversions. Conversion failures throw jx::Exception with a clear text.
+// date-time (a day serial), a report object (or a part of one: Memo1.Font),
+// an array or a set, with the language's conversions. Conversion failures
+// throw jx::Exception with a clear text.
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 class QObject;
 
 namespace jx::script {
 
-enum class ValueType : quint8 { Null, Boolean, Integer, Double, String, DateTime, Object };
+enum class ValueType : quint8 { Null, Boolean, Integer, Double, String, DateTime, Object, Array, Set };
 
 QString typeName(ValueType type);
+
+class Value;
+enum class VarType : quint8;
+
+// Elements of an array (indexed from `low`) or of a set ([fsBold, fsItalic],
+// [1, 2, 3]). Values share them until one is changed (copy on write).
+struct ValueList {
+    std::vector<Value> items;
+    qint64 low = 0;
+    VarType elementType{}; // what elements are converted to when assigned
+};
 
 class Value {
 public:
@@ -28,6 +42,13 @@ public:
     static Value dateTime(double serial) noexcept;
     static Value dateTime(const QDateTime& dateTime);
     static Value object(QObject* object);
+    // A part of an object that is a value in the object (Memo1.Font,
+    // Memo1.Frame): the owner and the dotted property path from it. Reading
+    // and writing through it reaches the owner's property, so it behaves
+    // like the object the Font or Frame is in the report designer's eyes.
+    static Value member(QObject* owner, const QString& path);
+    static Value array(std::vector<Value> items, qint64 low = 0, VarType elementType = {});
+    static Value set(std::vector<Value> items);
 
     ValueType type() const noexcept { return type_; }
     bool isNull() const noexcept { return type_ == ValueType::Null; }
@@ -39,9 +60,17 @@ public:
     double asDouble() const noexcept { return u_.d; }
     const QString& asString() const noexcept { return s_; }
     QObject* asObject() const noexcept { return o_.data(); }
+    // The property path of a member value; empty for a whole object.
+    const QString& memberPath() const noexcept { return s_; }
+    bool isMember() const noexcept { return type_ == ValueType::Object && !s_.isEmpty(); }
+    // Elements of an array or set (empty for other values).
+    const ValueList* list() const noexcept { return list_.get(); }
+    // The elements for changing, unshared first.
+    ValueList& mutableList();
 
     // Conversions. A double becomes an integer by rounding half to even; null
-    // becomes "", False or nil, and fails as a number.
+    // becomes "", False or nil, and fails as a number. A set becomes the
+    // integer of its elements joined by 'or' (flags: [fsBold, fsItalic]).
     bool toBool() const;
     qint64 toInt() const;
     double toDouble() const;
@@ -66,12 +95,13 @@ private:
         qint64 i;
         double d;
     } u_{};
-    QString s_;
+    QString s_; // text, or the path of a member
     QPointer<QObject> o_;
+    std::shared_ptr<ValueList> list_;
 };
 
 // Conversion to the value kinds that typed variables and declared results hold.
-enum class VarType : quint8 { Variant, Integer, Double, String, Boolean, DateTime, Object };
+enum class VarType : quint8 { Variant, Integer, Double, String, Boolean, DateTime, Object, Array };
 
 // Integer, Int64, Byte... -> Integer; Double, Extended, Currency... -> Double;
 // String, Char... -> String; Boolean; TDateTime, TDate, TTime -> DateTime;

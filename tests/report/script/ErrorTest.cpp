@@ -54,7 +54,7 @@ TEST_F(ScriptErrorTest, ExpressionFailuresNameTheirPosition) {
         {"", 1, "Empty expression"},
         {"#", 1, "Invalid character code"},
         {"12abc", 3, "Invalid number '12a'"},
-        {"1 in 2", 3, "'in' is not supported"},
+        {"'a' in Memo1", 5, "Incompatible types for 'in': String and Object"},
         // names
         {"Foo + 1", 1, "Undeclared identifier: 'Foo'"},
         {"IntToStr(1, 2)", 1, "Too many actual parameters for 'IntToStr'"},
@@ -76,7 +76,7 @@ TEST_F(ScriptErrorTest, ExpressionFailuresNameTheirPosition) {
         {"IntToStr(Null)", 1, "Could not convert Null to Integer"},
         {"IIF('maybe', 1, 2)", 1, "Could not convert 'maybe' to Boolean"},
         {"Memo1 < Memo1", 7, "Objects can only be compared for equality"},
-        {"Memo1 = 1", 7, "Could not convert 1 to an object"},
+        {"Memo1 = 1", 7, "Cannot compare Object with Integer"},
         {"1 < 2 and 2 < 3", 13, "Cannot compare Boolean with Integer"}, // Pascal precedence: 1 < (2 and 2) < 3
         // division by zero, with every division operator
         {"10 / (2 - 2)", 4, "Division by zero"},
@@ -120,8 +120,8 @@ TEST_F(ScriptErrorTest, ScriptFailuresNameTheirLineAndColumn) {
         {"begin\n  Break;\nend.", 2, 3, "'Break' outside of a loop"},
         {"begin\n  Page.Visible := False;\nend.", 2, 3, "System variables are available only while a report is prepared"},
         {"var L: TList;\nbegin\n  L.Add(1);\nend.", 3, 5, "Cannot call method 'Add' of nil"},
-        {"begin\n  try\n  except\n  end;\nend.", 2, 3, "'try' is not supported"},
-        {"var A: array of Integer;\nbegin end.", 1, 8, "'array' is not supported"},
+        {"begin\n  goto Done;\nend.", 2, 3, "'goto' is not supported"},
+        {"var A: record X: Integer end;\nbegin end.", 1, 8, "'record' is not supported"},
         {"begin\n  { unterminated\nend.", 2, 3, "Unterminated comment"},
         {"function F(n: Integer): Integer;\nbegin\n  Result := F(n + 1);\nend;\nbegin\n  F(1);\nend.", 3, 13,
          "Stack overflow: routine calls nested too deeply"},

@@ -39,6 +39,18 @@ public:
     QString caption() const { return QStringLiteral("caption of ") + objectName(); }
     Q_INVOKABLE QString Join(const QString& a, int b) const { return a + QString::number(b); }
     Q_INVOKABLE void Clear() { text.clear(); }
+    Q_INVOKABLE QString Joined(const QVariantList& items) const {
+        QStringList texts;
+        for (const QVariant& item : items) texts << item.toString();
+        return texts.join(u',');
+    }
+    // An indexed property: Lines[i], Lines[i] := text.
+    Q_INVOKABLE QString Lines(int index) const { return lines.value(index); }
+    Q_INVOKABLE void SetLines(int index, const QString& line) {
+        while (lines.size() <= index) lines.append(QString());
+        lines[index] = line;
+    }
+    Q_INVOKABLE int LineCount() const { return int(lines.size()); }
 
     QString text;
     bool visible = true;
@@ -46,6 +58,7 @@ public:
     int tag = 0;
     Align hAlign = haLeft;
     QObject* font = nullptr;
+    QStringList lines;
 };
 
 class TestHost : public script::ScriptHost {

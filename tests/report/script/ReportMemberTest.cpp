@@ -1,0 +1,146 @@
+// What report objects show their script: properties of their fonts and
+// frames, colours as colour numbers, flags as sets, data set members, and
+// the engine's members.
+#include "report/engine/ReportScriptHost.h"
+#include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxReport.h"
+#include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/script/ScriptEngine.h"
+#include "report/engine/script/ScriptError.h"
+
+#include <gtest/gtest.h>
+
+namespace jx::script {
+inline void PrintTo(const Value& v, std::ostream* os) { *os << v.describe().toStdString(); }
+} // namespace jx::script
+
+namespace jx::test {
+namespace {
+
+using script::Value;
+
+class ReportMembers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        orders.setUserName(QStringLiteral("订单"));
+        orders.SetName(QStringLiteral("Orders"));
+        orders.Fields = {QStringLiteral("Qty"), QStringLiteral("名称")};
+        orders.RangeEnd = frx::reCount;
+        orders.RangeEndCount = 3;
+        orders.OnGetValue = [this](const QString& field) -> QVariant {
+            if (field == QLatin1String("Qty")) return (orders.RecNo() + 1) * 10;
+            return QStringLiteral("品名%1").arg(orders.RecNo());
+        };
+        report.DataSets().Add(&orders);
+        report.NewReport();
+        band = new TfrxMasterData(report.FindObject(QStringLiteral("Page1")));
+        band->SetName(QStringLiteral("MasterData1"));
+        memo = new TfrxMemoView(band);
+        memo->SetName(QStringLiteral("Memo1"));
+    }
+
+    // The main block of a script with a global R, and R afterwards.
+    Value run(const QString& body) {
+        report.ScriptText = QStringLiteral("var R: Variant;\nbegin\n%1\nend.").arg(body);
+        report.CompileScript();
+        report.Script().runMain();
+        return report.Script().globalValue(QStringLiteral("R"));
+    }
+
+    TfrxUserDataSet orders;
+    TfrxReport report{nullptr};
+    TfrxMasterData* band = nullptr;
+    TfrxMemoView* memo = nullptr;
+};
+
+TEST_F(ReportMembers, FontAndFramePropertiesAreReadAndWrittenThrough) {
+    run(QStringLiteral("Memo1.Font.Size := 14; Memo1.Font.Name := 'Arial'; Memo1.Font.Color := clRed;"
+                       "Memo1.Font.Style := [fsBold, fsItalic]; Memo1.Frame.Typ := [ftLeft, ftTop];"
+                       "Memo1.Frame.Width := 2; Memo1.Color := $00FF00;"));
+    EXPECT_EQ(memo->Font.Size, 14);
+    EXPECT_EQ(memo->Font.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(memo->Font.Color, QColor(Qt::red));
+    EXPECT_EQ(memo->Font.Style, frx::TfrxFontStyles(frx::fsBold | frx::fsItalic));
+    EXPECT_EQ(memo->Frame.Typ, frx::TfrxFrameTypes(frx::ftLeft | frx::ftTop));
+    EXPECT_EQ(memo->Frame.Width, 2);
+    EXPECT_EQ(memo->Color, QColor(0, 255, 0));
+
+    const struct {
+        const char* body;
+        Value expected;
+    } reads[] = {
+        {"R := Memo1.Font.Size", 14.0},
+        {"R := Memo1.Font.Color = clRed", true},
+        {"R := Memo1.Font.Color", qint64(0x0000FF)},
+        {"R := fsBold in Memo1.Font.Style", true},
+        {"R := fsUnderline in Memo1.Font.Style", false},
+        {"R := Memo1.Frame.Typ = [ftTop, ftLeft]", true},
+        {"R := Memo1.Color = clLime", true},
+        {"Memo1.Color := clNone; R := Memo1.Color = clNone", true},
+        {"Memo1.Font.Color := 'clBlue'; R := Memo1.Font.Color", qint64(0xFF0000)},
+        // A font held in a variable is the memo's font.
+        {"R := Memo1.Font; R.Size := 20; R := Memo1.Font.Size", 20.0},
+        {"Memo1.HAlign := haRight; R := Memo1.HAlign = haRight", true},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.body);
+        try {
+            EXPECT_EQ(run(QString::fromUtf8(c.body)), c.expected);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportMembers, DataSetsWalkTheirRecordsFromTheScript) {
+    const struct {
+        const char* body;
+        Value expected;
+    } cases[] = {
+        {"Orders.First; R := 0; while not Orders.Eof do begin R := R + <订单.\"Qty\">; Orders.Next end", qint64(60)},
+        {"Orders.First; Orders.Next; R := Orders.FieldByName('名称').AsString", "品名1"},
+        {"Orders.First; R := Orders.FieldByName('Qty').AsInteger + 1", qint64(11)},
+        {"Orders.First; R := Orders.FieldByName('Qty').Value", qint64(10)},
+        {"Orders.First; Orders.Next; Orders.Next; R := Orders.Value['Qty']", qint64(30)},
+        {"R := Orders.RecordCount", qint64(3)},
+        {"R := Orders.IsEmpty", false},
+        {"Orders.First; Orders.Next; Orders.Prior; R := <订单.\"Qty\">", qint64(10)},
+        // Data sets given in code are known by their user names too.
+        {"订单.First; R := 订单.Eof", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        try {
+            EXPECT_EQ(run(QString::fromUtf8(c.body)), c.expected);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportMembers, MembersThatDoNotExistFailAtTheirPlace) {
+    const struct {
+        const char* body;
+        const char* detail;
+    } cases[] = {
+        {"R := Memo1.Font.Colour", "Unknown property 'Font.Colour' of Memo1 (TfrxMemoView)"},
+        {"R := Orders.FieldByName('Price').Value", "Field 'Price' not found in 订单"},
+        {"R := Memo1.Font + 'x'", "Incompatible types for '+': Object and String"},
+        {"Memo1.Font.Color := 'pink'", "'pink' is not a colour"},
+        {"Memo1.Font.Resize(2)", "Unknown method 'Resize' of Memo1 (TfrxMemoView).Font"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        try {
+            run(QString::fromUtf8(c.body));
+            ADD_FAILURE() << "no error";
+        } catch (const script::ScriptError& e) {
+            EXPECT_EQ(e.detail(), QString::fromUtf8(c.detail));
+            EXPECT_EQ(e.line(), 3);
+        }
+    }
+}
+
+} // namespace
+} // namespace jx::test
