@@ -38,6 +38,7 @@ struct CrossGrid {
     std::vector<double> Heights; // mm, header rows first
     int HeaderColumns = 0;       // the row headers (and cell captions) at the left
     int HeaderRows = 0;          // title, column headers (and cell captions) at the top
+    int RowsPerLine = 1;         // data rows of one line (cell levels one below another)
     std::vector<CrossGridCell> Cells;
 
     int Columns() const { return int(Widths.size()); }

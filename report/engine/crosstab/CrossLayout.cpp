@@ -119,6 +119,7 @@ public:
 
         grid_.HeaderColumns = h_;
         grid_.HeaderRows = v_;
+        grid_.RowsPerLine = rs_;
         grid_.Widths.assign(std::size_t(h_ + dataColumns), 0);
         grid_.Heights.assign(std::size_t(v_ + dataRows), 0);
 

@@ -28,6 +28,8 @@ int CrossRowsFitting(const CrossGrid& grid, int from, double room, bool columnHe
         if (used > room + 1e-9) break;
         ++rows;
     }
+    // The cell levels of one line stay together.
+    if (from + rows < grid.Rows()) rows -= (from + rows - grid.HeaderRows) % std::max(1, grid.RowsPerLine);
     return rows;
 }
 

@@ -24,7 +24,8 @@ struct CrossPiece {
 std::vector<std::pair<int, int>> CrossColumnStrips(const CrossGrid& grid, double width, bool repeatHeaders);
 
 // How many data rows from `from` fit into `room` mm, below the column
-// headers when they are shown; 0 when not even one does.
+// headers when they are shown, ending at the end of a line; 0 when not
+// even one line does.
 int CrossRowsFitting(const CrossGrid& grid, int from, double room, bool columnHeaders);
 
 double CrossPieceWidth(const CrossGrid& grid, const CrossPiece& piece);

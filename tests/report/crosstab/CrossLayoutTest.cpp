@@ -8,6 +8,7 @@
 #include "tests/report/prepare/PrepareFixture.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace jx::test {
@@ -157,6 +158,63 @@ TEST(CrossDataSet, ATableOnTheDataBandOfItsOwnDataSetPrintsOnce) {
     EXPECT_LT(CellWithText(cells, QStringLiteral("店0"))->Rect.top(), CellWithText(cells, QStringLiteral("店1"))->Rect.top());
     EXPECT_LT(CellWithText(cells, QStringLiteral("周0"))->Rect.left(), CellWithText(cells, QStringLiteral("周2"))->Rect.left());
 }
+
+// Two cell levels (a sum and a count): one below the other beside a
+// caption column, or side by side under a caption row.
+class CellLevels : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CellLevels, EachLevelHasItsFunctionAndItsCaption) {
+    const bool plain = GetParam();
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxCrossView* cross = AddCross(title, kCross);
+    cross->ClearBeforePrint = false;
+    cross->SetCellLevels(2);
+    cross->PlainCells = plain;
+    engine::CrossMemos& memos = cross->PartMemos();
+    memos.CellFunctions[1] = frxcross::cfCount;
+    memos.CellHeaders[0]->SetText(QStringLiteral("金额"));
+    memos.CellHeaders[1]->SetText(QStringLiteral("笔数"));
+    cross->AddValue({QStringLiteral("甲")}, {QStringLiteral("一")}, {10, 10});
+    cross->AddValue({QStringLiteral("甲")}, {QStringLiteral("一")}, {15, 15});
+    cross->AddValue({QStringLiteral("甲")}, {QStringLiteral("二")}, {7, 7});
+    ASSERT_TRUE(b.Prepare());
+    const Cells cells = CellsOf(b.Pages().Page(0), kCross);
+    const auto* row = CellWithText(cells, QStringLiteral("甲"));
+    const auto* column = CellWithText(cells, QStringLiteral("一"));
+    ASSERT_TRUE(row && column);
+    const auto* sum = CellAt(cells, row, column);
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->Text, QStringLiteral("25"));
+    // The count stands beside the sum (plain) or below it.
+    const engine::PreparedObject* count = nullptr;
+    for (const auto* c : cells) {
+        const bool beside = std::abs(c->Rect.top() - sum->Rect.top()) < 1e-6 && std::abs(c->Rect.left() - sum->Rect.right()) < 1e-6;
+        const bool below = std::abs(c->Rect.left() - sum->Rect.left()) < 1e-6 && std::abs(c->Rect.top() - sum->Rect.bottom()) < 1e-6;
+        if (plain ? beside : below) count = c;
+    }
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->Text, QStringLiteral("2"));
+    // Captions name the levels: in a row above the cells (plain) or in a
+    // column beside the row headers.
+    const auto captionOf = [&](const engine::PreparedObject* cell, const QString& text) {
+        for (const auto* c : cells)
+            if (c->Text == text && (plain ? std::abs(c->Rect.left() - cell->Rect.left()) < 1e-6 && c->Rect.top() < cell->Rect.top()
+                                          : std::abs(c->Rect.top() - cell->Rect.top()) < 1e-6 && c->Rect.left() < cell->Rect.left()))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(captionOf(sum, QStringLiteral("金额")));
+    EXPECT_TRUE(captionOf(count, QStringLiteral("笔数")));
+    // The grand total: all three records.
+    const auto* grandRow = CellWithText(cells, QStringLiteral("总计"));
+    const auto* grandColumn = CellWithText(cells, QStringLiteral("合计"));
+    ASSERT_TRUE(grandRow && grandColumn);
+    EXPECT_EQ(CellAt(cells, grandRow, grandColumn)->Text, QStringLiteral("32"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, CellLevels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SideBySide" : "OneBelowAnother"; });
 
 // The template's print events see each cell and header before it prints
 // and change what prints.
