@@ -2,7 +2,9 @@
 
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/output/PdfExport.h"
+#include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
 #include "report/engine/template/TemplateReader.h"
 #include "tools/templatecheck/SampleData.h"
@@ -67,6 +69,8 @@ CheckResult CheckTemplate(const QString& file, const CheckOptions& options) {
         result.roundTripEqual = result.difference.isEmpty();
 
         SampleData data(report, options.rows);
+        // Nobody is there to answer dialog pages: each goes on as with OK.
+        report.Engine().OnRunDialog = [](TfrxDialogPage& page) { page.SetModalResult(frxdlg::mrOk); };
         report.PrepareReport();
         result.pages = report.PreviewPages().Count();
         if (!options.pdfFolder.isEmpty()) {

@@ -5,6 +5,9 @@
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxView.h"
+#include "report/engine/dialog/DialogDesignPicture.h"
+#include "report/engine/dialog/TfrxDialogControl.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 
 #include <algorithm>
 
@@ -34,11 +37,17 @@ QRectF designRectMm(const TfrxComponent& object) {
     }
     if (qobject_cast<const TfrxDataSet*>(&object) && qobject_cast<const TfrxDataPage*>(object.Parent()))
         return dataSetCellMm(object.Index());
+    // Dialog pages are pictures of their forms, measured in screen pixels.
+    if (auto* control = qobject_cast<const TfrxDialogControl*>(&object)) {
+        const QRectF px = DialogControlRect(*control);
+        return {px.left() * 25.4 / 96, px.top() * 25.4 / 96, px.width() * 25.4 / 96, px.height() * 25.4 / 96};
+    }
     return {};
 }
 
 QSizeF designPageSizeMm(const TfrxPage& page) {
     if (auto* rp = qobject_cast<const TfrxReportPage*>(&page)) return {rp->PaperWidth, rp->PaperHeight};
+    if (auto* dialog = qobject_cast<const TfrxDialogPage*>(&page)) return QSizeF(DialogDesignSize(*dialog)) * (25.4 / 96);
     const int count = int(page.Objects().size());
     const double bottom = count > 0 ? dataSetCellMm(count - 1).bottom() + kOrigin : 0;
     return {210, std::max(297.0, bottom)};

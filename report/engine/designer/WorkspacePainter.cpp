@@ -8,6 +8,8 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/designer/DesignerBandClasses.h"
+#include "report/engine/dialog/DialogDesignPicture.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/designer/WorkspaceGeometry.h"
 #include "report/engine/output/PageRenderer.h"
 
@@ -169,6 +171,7 @@ void paintDataPage(QPainter& painter, const TfrxPage& page, double k) {
 void paintDesignPage(QPainter& painter, const TfrxPage& page, double pixelsPerMm, double labelWidth) {
     painter.save();
     if (auto* rp = qobject_cast<const TfrxReportPage*>(&page)) paintReportPage(painter, *rp, pixelsPerMm, labelWidth);
+    else if (auto* dialog = qobject_cast<const TfrxDialogPage*>(&page)) PaintDialogDesign(painter, *dialog, pixelsPerMm * 25.4 / 96);
     else paintDataPage(painter, page, pixelsPerMm);
     painter.restore();
 }

@@ -8,6 +8,7 @@
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/dialog/RunDialogs.h"
 #include "report/engine/format/MemoChineseFormats.h"
 #include "report/engine/prepare/EngineLoop.h"
 #include "report/engine/prepare/PageBands.h"
@@ -100,6 +101,8 @@ bool TfrxEngine::Run(bool clearLastReport) {
     FReport.CompileScript();
     CompileMemos();
     FReport.Script().runMain();
+    // The dialog pages ask before anything is read: Cancel ends here.
+    if (!RunDialogs(FReport, OnRunDialog)) return false;
 
     bool anyRecords = false;
     for (TfrxDataBand* band : FReport.AllObjectsOf<TfrxDataBand>()) {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TfrxCustomCrossView;
 class TfrxCustomMemoView;
 class TfrxDataBand;
 class TfrxDataSet;
+class TfrxDialogPage;
 class TfrxGroupHeader;
 class TfrxReport;
 class TfrxReportPage;
@@ -81,6 +83,10 @@ public:
     // Goes on in the next column of a page with columns, or on a new page
     // after the last column.
     Q_INVOKABLE void NewColumn();
+
+    // Answers the report's dialog pages in place of their modal forms (it
+    // sets the page's ModalResult); unset, the forms are shown.
+    std::function<void(TfrxDialogPage&)> OnRunDialog;
 
     // The engine's steps.
     // The record loop over each data band of the list.

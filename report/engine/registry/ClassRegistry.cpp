@@ -34,6 +34,10 @@ std::unique_ptr<TfrxComponent> ClassRegistry::create(const QString& className) c
     return it->factory();
 }
 
+void ClassRegistry::registerConstants(const QMetaObject& enumerations) {
+    if (!FConstants.contains(&enumerations)) FConstants.push_back(&enumerations);
+}
+
 QStringList ClassRegistry::classNames() const {
     QStringList names = FClasses.keys();
     std::sort(names.begin(), names.end());
@@ -41,13 +45,16 @@ QStringList ClassRegistry::classNames() const {
 }
 
 bool findEnumConstant(const QString& name, int& value) {
-    const QMetaObject& meta = frx::staticMetaObject;
-    for (int i = 0; i < meta.enumeratorCount(); ++i) {
-        const QMetaEnum e = meta.enumerator(i);
-        for (int k = 0; k < e.keyCount(); ++k) {
-            if (jx::data::sameTextAscii(QString::fromLatin1(e.key(k)), name)) {
-                value = e.value(k);
-                return true;
+    QList<const QMetaObject*> sets{&frx::staticMetaObject};
+    sets += ClassRegistry::instance().constantSets();
+    for (const QMetaObject* meta : sets) {
+        for (int i = 0; i < meta->enumeratorCount(); ++i) {
+            const QMetaEnum e = meta->enumerator(i);
+            for (int k = 0; k < e.keyCount(); ++k) {
+                if (jx::data::sameTextAscii(QString::fromLatin1(e.key(k)), name)) {
+                    value = e.value(k);
+                    return true;
+                }
             }
         }
     }

@@ -37,6 +37,11 @@ public:
     // Registered class names, sorted.
     QStringList classNames() const;
 
+    // The enumerations of a Qt namespace (or class) become script constants
+    // beside those of the report classes (see findEnumConstant).
+    void registerConstants(const QMetaObject& enumerations);
+    const QList<const QMetaObject*>& constantSets() const { return FConstants; }
+
 private:
     ClassRegistry();
     struct Entry {
@@ -44,10 +49,12 @@ private:
         Factory factory;
     };
     QHash<QString, Entry> FClasses;
+    QList<const QMetaObject*> FConstants;
 };
 
-// Named constants of the report classes ("fkNumeric", "haRight", "pbPrint"),
-// as scripts see them; false for an unknown name (ASCII case ignored).
+// Named constants of the report classes ("fkNumeric", "haRight", "pbPrint")
+// and of the registered constant sets ("mrOk"), as scripts see them; false
+// for an unknown name (ASCII case ignored).
 bool findEnumConstant(const QString& name, int& value);
 
 } // namespace jx::engine

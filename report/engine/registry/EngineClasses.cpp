@@ -8,6 +8,7 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/dialog/DialogClasses.h"
 #include "report/engine/crosstab/TfrxCrossView.h"
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/engine/views/TfrxBarCodeView.h"
@@ -46,6 +47,8 @@ void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxDBCrossView>();
 
     registry.registerClass<TfrxUserDataSet>();
+
+    registerDialogClasses(registry);
 }
 
 } // namespace jx::engine

@@ -9,6 +9,12 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/dialog/TfrxButtonControls.h"
+#include "report/engine/dialog/TfrxContainerControls.h"
+#include "report/engine/dialog/TfrxDateEditControl.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
+#include "report/engine/dialog/TfrxListControls.h"
+#include "report/engine/dialog/TfrxTextControls.h"
 #include "report/engine/views/TfrxBarCodeView.h"
 #include "report/engine/views/TfrxBarcode2DView.h"
 #include "tests/report/engine/EngineTestSupport.h"
@@ -164,6 +170,34 @@ void buildSampleReport(TfrxReport& report) {
 
     auto* second = add<TfrxReportPage>(report, "Page2");
     second->SetPaperSize(11);
+
+    // A dialog page with each control.
+    auto* dialog = add<TfrxDialogPage>(report, "DialogPage1");
+    dialog->Caption = QStringLiteral("条件");
+    dialog->BorderStyle = frxdlg::bsDialog;
+    dialog->ClientWidth = 320;
+    dialog->OnShow = QStringLiteral("DialogPage1OnShow");
+    auto* label = add<TfrxLabelControl>(*dialog, "Label1");
+    label->SetCaption(QString::fromUtf8(kAwkwardText));
+    label->Left = 8;
+    auto* edit = add<TfrxEditControl>(*dialog, "Edit1");
+    edit->SetText(QStringLiteral("默认"));
+    edit->MaxLength = 20;
+    add<TfrxMemoControl>(*dialog, "NoteBox")->SetLines({QStringLiteral("第一行"), QStringLiteral("第二行")});
+    auto* combo = add<TfrxComboBoxControl>(*dialog, "ComboBox1");
+    combo->SetItems({QStringLiteral("北京"), QStringLiteral("上海")});
+    combo->SetItemIndex(1);
+    combo->Style = frxdlg::csDropDownList;
+    add<TfrxListBoxControl>(*dialog, "ListBox1")->SetItems({QStringLiteral("甲"), QStringLiteral("乙")});
+    auto* groupBox = add<TfrxGroupBoxControl>(*dialog, "GroupBox1");
+    groupBox->SetCaption(QStringLiteral("送货"));
+    add<TfrxRadioButtonControl>(*groupBox, "RadioButton1")->SetChecked(true);
+    add<TfrxCheckBoxControl>(*add<TfrxPanelControl>(*dialog, "Panel1"), "CheckBox1")->SetCaption(QStringLiteral("发票"));
+    add<TfrxDateEditControl>(*dialog, "DateEdit1")->SetDate(45788);
+    auto* ok = add<TfrxButtonControl>(*dialog, "Button1");
+    ok->SetCaption(QStringLiteral("确定"));
+    ok->ModalResult = frxdlg::mrOk;
+    ok->Default = true;
 }
 
 } // namespace jx::test

@@ -85,7 +85,7 @@ TEST(Fr3Load, WhatTheEngineDoesNotUseIsKeptAndNamedOnce) {
     TfrxReport report(nullptr);
     const engine::TemplateNotes notes = engine::ReadTemplate(report, Fr3Bytes(QStringLiteral("invoice.fr3")));
     EXPECT_EQ(notes.unknownClasses,
-              (QStringList{QStringLiteral("TfrxADOQuery"), QStringLiteral("TfrxCheckBoxView"), QStringLiteral("TfrxDialogPage")}));
+              (QStringList{QStringLiteral("TfrxADOQuery"), QStringLiteral("TfrxCheckBoxView")}));
     // Known parts of the format (Font.Charset, ParentFont, PrintOptions ...) are no news.
     EXPECT_TRUE(notes.unknownAttributes.isEmpty()) << notes.unknownAttributes.join(QLatin1Char(' ')).toStdString();
 
@@ -99,9 +99,11 @@ TEST(Fr3Load, WhatTheEngineDoesNotUseIsKeptAndNamedOnce) {
     ASSERT_GE(attributes.size(), 7);
     EXPECT_EQ(attributes[6],
               (std::pair<QString, QString>(QStringLiteral("Expression"), QStringLiteral("<orders.\"编码\"> = 'A001'"))));
-    // The dialog page with its button.
-    ASSERT_FALSE(report.Kept.elements.isEmpty());
-    EXPECT_EQ(report.Kept.elements.back().element.children.at(0).name, QStringLiteral("TfrxButtonControl"));
+    // The dialog page is the engine's own now, with its button.
+    TfrxComponent* button = report.FindObject(QStringLiteral("Button1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->metaObject()->className(), "TfrxButtonControl");
+    EXPECT_STREQ(button->Parent()->metaObject()->className(), "TfrxDialogPage");
 }
 
 TEST(Fr3Load, EachUnknownClassAndAttributeIsLoggedOncePerLoadAsAWarning) {

@@ -2,6 +2,8 @@
 // and places it gives, on the screen and through a real print to CUPS.
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxMemoView.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
+#include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
 #include "tests/report/template/Fr3Support.h"
 #include "tests/support/PrintedOutput.h"
@@ -11,6 +13,11 @@
 
 namespace jx::test {
 namespace {
+
+// The invoice asks in a dialog page first; the tests answer it with OK.
+void answerDialogsWithOk(TfrxReport& report) {
+    report.Engine().OnRunDialog = [](TfrxDialogPage& page) { page.SetModalResult(frxdlg::mrOk); };
+}
 
 std::vector<QStringList> orderRows(int count) {
     std::vector<QStringList> rows;
@@ -29,6 +36,7 @@ std::vector<const engine::PreparedObject*> objectsOf(const engine::PreparedPage&
 TEST(Fr3Output, TheTemplatePreparesIntoPagesTextsAndPlaces) {
     TfrxReport report(nullptr);
     report.LoadFromFile(Fr3Path(QStringLiteral("invoice.fr3")));
+    answerDialogsWithOk(report);
     TextData data(report, QStringLiteral("orders"), {QStringLiteral("编码"), QStringLiteral("金额")}, orderRows(3));
     ASSERT_TRUE(report.PrepareReport());
     const engine::TfrxPreviewPages& pages = report.PreviewPages();
@@ -64,6 +72,7 @@ TEST(Fr3Output, TheTemplatePreparesIntoPagesTextsAndPlaces) {
 TEST(Fr3Output, ManyRowsRunOverPagesOfTheTemplatesPaper) {
     TfrxReport report(nullptr);
     report.LoadFromFile(Fr3Path(QStringLiteral("invoice.fr3")));
+    answerDialogsWithOk(report);
     TextData data(report, QStringLiteral("orders"), {QStringLiteral("编码"), QStringLiteral("金额")}, orderRows(40));
     ASSERT_TRUE(report.PrepareReport());
     // 128 mm of room: title 10 + gap, 5 mm rows.

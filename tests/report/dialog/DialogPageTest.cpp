@@ -1,0 +1,221 @@
+// Dialog pages of templates, answered as a user would: their values reach
+// the prepared memos through the script; Cancel, Esc or the close button end
+// the preparation without pages and without a failure.
+#include "DialogAnswers.h"
+
+#include "platform/core/Exception.h"
+#include "report/engine/TfrxReport.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
+#include "report/engine/prepare/TfrxEngine.h"
+#include "report/engine/prepare/TfrxPreviewPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace jx::test {
+namespace {
+
+QString fixture(const QString& name) { return QDir(QStringLiteral(JX_DIALOG_FIXTURES)).filePath(name); }
+
+// Texts of a view on the prepared pages, in order.
+QStringList textsOf(TfrxReport& report, const QString& view) {
+    QStringList texts;
+    const engine::TfrxPreviewPages& pages = report.PreviewPages();
+    for (int p = 0; p < pages.Count(); ++p)
+        for (const engine::PreparedObject& o : pages.Page(p).Objects)
+            if (o.Name == view) texts << o.Text;
+    return texts;
+}
+
+template <typename W>
+W& control(QWidget& form, const char* name) {
+    W* w = DialogAnswers::Control<W>(form, QString::fromLatin1(name));
+    if (!w) throw std::runtime_error(std::string("no control ") + name + " on " + form.windowTitle().toStdString());
+    return *w;
+}
+
+void click(QWidget& form, const char* button) { QTest::mouseClick(&control<QPushButton>(form, button), Qt::LeftButton); }
+
+class DialogPages : public ::testing::Test {
+protected:
+    // Prepares, answering the forms; the test fails on a form left open.
+    bool prepare(std::deque<DialogAnswers::Action> actions) {
+        DialogAnswers answers(std::move(actions));
+        const bool prepared = report.PrepareReport();
+        titles = answers.titles();
+        EXPECT_TRUE(answers.allUsed()) << "forms answered: " << titles.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        return prepared;
+    }
+
+    TfrxReport report{nullptr};
+    QStringList titles;
+};
+
+TEST_F(DialogPages, WhatTheUserEntersReachesTheMemosThroughTheScript) {
+    report.LoadFromFile(fixture(QStringLiteral("order.fr3")));
+    QString shownCity;
+    QRect shownEdit;
+    const bool prepared = prepare({[&](QWidget& form) {
+        // OnShow chose the second city before the form came up.
+        shownCity = control<QComboBox>(form, "ComboBox1").currentText();
+        shownEdit = control<QLineEdit>(form, "Edit1").geometry();
+        DialogAnswers::Type(&control<QLineEdit>(form, "Edit1"), QStringLiteral("张三"));
+        control<QComboBox>(form, "ComboBox1").setCurrentIndex(2);
+        QTest::mouseClick(&control<QCheckBox>(form, "CheckBox1"), Qt::LeftButton, {}, QPoint(5, 8));
+        control<QDateEdit>(form, "DateEdit1").setDate(QDate(2025, 3, 8));
+        control<QRadioButton>(form, "RadioButton2").click();
+        control<QPlainTextEdit>(form, "NoteBox").setPlainText(QStringLiteral("放门口"));
+        click(form, "BtnOk");
+    }});
+
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("打印条件")});
+    EXPECT_EQ(shownCity, QStringLiteral("上海"));
+    EXPECT_EQ(shownEdit, QRect(100, 12, 200, 21));  // screen pixels as stored
+    // The dialog page is not printed: the report page alone.
+    EXPECT_EQ(report.PreviewPages().Count(), 1);
+    EXPECT_EQ(textsOf(report, QStringLiteral("NameMemo")), QStringList{QStringLiteral("姓名：张三")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("CityMemo")), QStringList{QStringLiteral("广州/2")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("FlagMemo")), QStringList{QStringLiteral("要发票")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("DateMemo")), QStringList{QStringLiteral("2025-03-08")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("NoteMemo")), QStringList{QStringLiteral("放门口\r\n|True")});
+    auto* page = qobject_cast<TfrxDialogPage*>(report.FindObject(QStringLiteral("DialogPage1")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ModalResult(), frxdlg::mrOk);
+}
+
+// An OnClick that takes the button's result back keeps the form open; what
+// the script writes into a control shows at once.
+TEST_F(DialogPages, AnEventCanKeepTheFormOpenAndWriteIntoIt) {
+    report.LoadFromFile(fixture(QStringLiteral("order.fr3")));
+    QString hint;
+    bool stayedOpen = false;
+    const bool prepared = prepare({[&](QWidget& form) {
+        click(form, "BtnOk");  // no name yet
+        QTest::qWait(20);      // the close would come from the event loop
+        stayedOpen = form.isVisible();
+        hint = control<QLabel>(form, "Label1").text();
+        DialogAnswers::Type(&control<QLineEdit>(form, "Edit1"), QStringLiteral("李四"));
+        QTest::keyClick(&control<QLineEdit>(form, "Edit1"), Qt::Key_Return);  // the Default button
+    }});
+
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(hint, QStringLiteral("请输入姓名"));
+    EXPECT_EQ(textsOf(report, QStringLiteral("NameMemo")), QStringList{QStringLiteral("姓名：李四")});
+}
+
+struct Ending {
+    const char* name;
+    std::function<void(QWidget&)> act;
+};
+
+class DialogCancel : public DialogPages, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(DialogCancel, EndsThePreparationWithoutPagesOrFailure) {
+    report.LoadFromFile(fixture(QStringLiteral("order.fr3")));
+    bool prepared = true;
+    EXPECT_NO_THROW(prepared = prepare({[&](QWidget& form) {
+                        DialogAnswers::Type(&control<QLineEdit>(form, "Edit1"), QStringLiteral("王五"));
+                        GetParam().act(form);
+                    }}));
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(report.PreviewPages().Count(), 0);
+    auto* page = qobject_cast<TfrxDialogPage*>(report.FindObject(QStringLiteral("DialogPage1")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ModalResult(), frxdlg::mrCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogCancel,
+    ::testing::Values(Ending{"CancelButton", [](QWidget& form) { click(form, "BtnCancel"); }},
+                      Ending{"Escape", [](QWidget& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+                      Ending{"CloseButton", [](QWidget& form) { form.close(); }}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// Visible pages with controls come up in page order; a result other than
+// mrCancel goes on, and the script reads which one it was.
+TEST_F(DialogPages, SeveralPagesComeUpInOrder) {
+    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    const bool prepared = prepare({
+        [](QWidget& form) {
+            control<QLineEdit>(form, "StepEdit").setText(QStringLiteral("二"));
+            click(form, "BtnNext");
+        },
+        [](QWidget& form) { click(form, "BtnSkip"); },
+    });
+
+    ASSERT_TRUE(prepared);
+    // The hidden page and the page without controls are not shown.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("第一步"), QStringLiteral("第二步")}));
+    EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("二/7")});
+}
+
+TEST_F(DialogPages, CancelOnTheFirstPageShowsNoFurtherPage) {
+    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    EXPECT_FALSE(prepare({[](QWidget& form) { click(form, "BtnStop"); }}));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("第一步")});
+    EXPECT_EQ(report.PreviewPages().Count(), 0);
+}
+
+// A page left out of the automatic run comes up when the script asks for it.
+TEST_F(DialogPages, TheScriptCanShowAPageItself) {
+    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    ASSERT_TRUE(report.ScriptText.contains(QStringLiteral("begin\r\nend.")));
+    report.ScriptText.replace(QStringLiteral("begin\r\nend."),
+                              QStringLiteral("begin\r\n  if DialogPage2.ShowModal() = mrOk then StepEdit.Text := '三';\r\nend."));
+    const bool prepared = prepare({
+        [](QWidget& form) { click(form, "BtnHidden"); },
+        [](QWidget& form) {
+            EXPECT_EQ(control<QLineEdit>(form, "StepEdit").text(), QStringLiteral("三"));
+            click(form, "BtnNext");
+        },
+        [](QWidget& form) { click(form, "BtnSkip"); },
+    });
+
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("不显示"), QStringLiteral("第一步"), QStringLiteral("第二步")}));
+    EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("三/7")});
+}
+
+// A script failure in an event closes the form and fails the preparation
+// with the script's message, as failures of the report's script do.
+TEST_F(DialogPages, AFailingEventClosesTheFormWithItsError) {
+    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    DialogAnswers answers({[](QWidget& form) { click(form, "BtnNext"); }, [](QWidget& form) { click(form, "BtnFail"); }});
+    try {
+        report.PrepareReport();
+        ADD_FAILURE() << "the preparation went on";
+    } catch (const jx::Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("十"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(report.PreviewPages().Count(), 0);
+}
+
+// Programs that prepare without asking anyone answer the pages themselves.
+TEST_F(DialogPages, TheEngineCanAnswerThePagesInPlaceOfTheUser) {
+    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    QStringList asked;
+    report.Engine().OnRunDialog = [&](TfrxDialogPage& page) {
+        asked << page.Name();
+        page.SetModalResult(frxdlg::mrOk);
+    };
+    ASSERT_TRUE(report.PrepareReport());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("DialogPage1"), QStringLiteral("DialogPage4")}));
+    EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("一/1")});
+}
+
+} // namespace
+} // namespace jx::test
