@@ -25,14 +25,16 @@ QString statusText(SANE_Status status) {
     throw Exception(what + QStringLiteral(": ") + statusText(status));
 }
 
-// An open device, closed when it goes.
+// An open device, closed when it goes. A scan still running is cancelled
+// only once the backend's threads can be stopped without harm.
 class OpenDevice {
 public:
-    explicit OpenDevice(const QString& name) {
+    OpenDevice(const QString& name, const BackendThreads& threads) : threads_(threads) {
         const SANE_Status status = sane_open(name.toLocal8Bit().constData(), &handle_);
         if (status != SANE_STATUS_GOOD) fail(QStringLiteral("Cannot open %1").arg(name), status);
     }
     ~OpenDevice() {
+        threads_.waitUntilQuiet();
         sane_cancel(handle_);
         sane_close(handle_);
     }
@@ -55,6 +57,7 @@ public:
 
 private:
     SANE_Handle handle_ = nullptr;
+    const BackendThreads& threads_;
 };
 
 QString unitText(SANE_Unit unit) {
@@ -129,8 +132,10 @@ void setNumber(OpenDevice& device, const char* name, const std::optional<double>
 }
 
 // One frame; nothing when the feeder has no more sheets at a page's first frame.
-std::optional<SaneFrame> readFrame(OpenDevice& device, bool pageStart, const std::function<void(int)>& progress,
-                                   const std::atomic_bool& cancel) {
+// The read that takes a frame's last byte makes the backend stop its reader
+// thread: that byte is read once the thread is quiet.
+std::optional<SaneFrame> readFrame(OpenDevice& device, const BackendThreads& threads, bool pageStart,
+                                   const std::function<void(int)>& progress, const std::atomic_bool& cancel) {
     SaneFrame frame;
     SANE_Status status = sane_start(device.handle());
     if (status == SANE_STATUS_NO_DOCS && pageStart) return std::nullopt;
@@ -144,8 +149,13 @@ std::optional<SaneFrame> readFrame(OpenDevice& device, bool pageStart, const std
     int reported = -1;
     for (;;) {
         if (cancel) throw Exception(QStringLiteral("The scan was cancelled"));
+        SANE_Int wanted = SANE_Int(buffer.size());
+        if (const qint64 left = expected - frame.data.size(); left > 1)
+            wanted = SANE_Int(std::min<qint64>(wanted, left - 1));
+        else if (left == 1)
+            threads.waitUntilQuiet();
         SANE_Int length = 0;
-        status = sane_read(device.handle(), buffer.data(), SANE_Int(buffer.size()), &length);
+        status = sane_read(device.handle(), buffer.data(), wanted, &length);
         if (status == SANE_STATUS_EOF) break;
         if (status != SANE_STATUS_GOOD) fail(QStringLiteral("The scan failed"), status);
         frame.data.append(reinterpret_cast<const char*>(buffer.data()), length);
@@ -195,7 +205,7 @@ std::vector<SaneDeviceInfo> SaneSession::devices() {
 }
 
 ScanOptions SaneSession::options(const QString& deviceName) {
-    OpenDevice device(deviceName);
+    OpenDevice device(deviceName, threads_);
     ScanOptions options;
     if (const int index = device.find(SANE_NAME_SCAN_MODE); index >= 0) {
         const SANE_Option_Descriptor* d = device.descriptor(index);
@@ -218,7 +228,7 @@ ScanOptions SaneSession::options(const QString& deviceName) {
 int SaneSession::scan(const QString& deviceName, const ScanSettings& settings,
                       const std::function<void(QImage)>& picture, const std::function<void(int)>& progress,
                       const std::atomic_bool& cancel) {
-    OpenDevice device(deviceName);
+    OpenDevice device(deviceName, threads_);
     for (const auto& [name, value] : settings.extra) setOption(device, name.constData(), value);
     if (settings.mode) setOption(device, SANE_NAME_SCAN_MODE, *settings.mode);
     setNumber(device, SANE_NAME_SCAN_RESOLUTION, settings.resolution);
@@ -232,7 +242,7 @@ int SaneSession::scan(const QString& deviceName, const ScanSettings& settings,
     do {
         std::vector<SaneFrame> frames;
         do {
-            std::optional<SaneFrame> frame = readFrame(device, frames.empty(), progress, cancel);
+            std::optional<SaneFrame> frame = readFrame(device, threads_, frames.empty(), progress, cancel);
             if (!frame) break;
             frames.push_back(std::move(*frame));
         } while (!frames.back().parameters.last_frame && frames.size() < 3);

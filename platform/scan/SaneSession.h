@@ -2,6 +2,8 @@
 // Direct use of SANE. Every call here blocks while the backend works, so the
 // scan source calls them from a worker thread. SANE is one state per process:
 // a session holds it for the time of one job, and sessions take turns.
+#include "platform/scan/BackendThreads.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -71,6 +73,7 @@ public:
 
 private:
     std::unique_lock<std::mutex> turn_;
+    BackendThreads threads_;
 };
 
 } // namespace jx::scan

@@ -156,9 +156,10 @@ TEST_F(ScanSourceTest, FailedScanReachesTheHandlerWithoutPicture) {
 }
 
 TEST_F(ScanSourceTest, OwnersEventsGoOnWhileTheDeviceIsSlow) {
-    // Many small, delayed reads: the scan takes a good part of a second.
+    // Many small reads of a device that pauses 20 ms before each of its 64 KB
+    // chunks: the scan takes at least a third of a second, however busy the machine.
     source_.setExtraOptions({{"resolution", 300}, {"read-limit", true}, {"read-limit-size", 8192},
-                             {"read-delay", true}, {"read-delay-duration", 5000}});
+                             {"read-delay", true}, {"read-delay-duration", 20000}});
     int ticks = 0;
     int ticksAtFirstProgress = -1;
     QTimer timer;
