@@ -168,6 +168,15 @@ int refusalsCounted(const std::vector<QString>& lines, const QString& naming) {
     return count;
 }
 
+// A page of http://evil.example knocking `times` times, refused each time.
+void refuseForeignPage(quint16 port, Kind kind, int times) {
+    for (int i = 0; i < times; ++i) {
+        RawPeer peer(port);
+        peer.send(request(kind, "127.0.0.1", "http://evil.example"));
+        EXPECT_TRUE(peer.takeHead().startsWith("HTTP/1.1 403"));
+    }
+}
+
 // A page refused again and again (a hostile page in a loop) cannot flood the
 // service log: each kind of refusal is warned about once, the rest summed up
 // once per interval; the protocol log keeps every one.
@@ -175,11 +184,7 @@ TEST_F(WebSocketAdmissionCapTest, RepeatedRefusalsAreWarnedOnceThenSummedUp) {
     server->settings().refusalSummaryIntervalMs = 60 * 60 * 1000;  // summed up at the stop here
     const quint16 port = startServer();
     constexpr int kRefusals = 20;
-    for (int i = 0; i < kRefusals; ++i) {
-        RawPeer peer(port);
-        peer.send(request(Kind::Rfc6455, "127.0.0.1", "http://evil.example"));
-        EXPECT_TRUE(peer.takeHead().startsWith("HTTP/1.1 403"));
-    }
+    refuseForeignPage(port, Kind::Rfc6455, kRefusals);
     RawPeer rebinding(port);  // another kind has a first line of its own
     rebinding.send(request(Kind::Post, "evil.example", ""));
     EXPECT_TRUE(rebinding.takeHead().startsWith("HTTP/1.1 403"));
@@ -202,11 +207,7 @@ TEST_F(WebSocketAdmissionCapTest, RefusalSummaryFollowsAtTheIntervalsEnd) {
     server->settings().refusalSummaryIntervalMs = 300;
     const quint16 port = startServer();
     constexpr int kRefusals = 20;
-    for (int i = 0; i < kRefusals; ++i) {
-        RawPeer peer(port);
-        peer.send(request(Kind::EventStream, "127.0.0.1", "http://evil.example"));
-        EXPECT_TRUE(peer.takeHead().startsWith("HTTP/1.1 403"));
-    }
+    refuseForeignPage(port, Kind::EventStream, kRefusals);
     const QString naming = QStringLiteral("origin http://evil.example");
     EXPECT_TRUE(QTest::qWaitFor([&] { return refusalsCounted(warnings(), naming) == kRefusals; }, 30000))
         << refusalsCounted(warnings(), naming);

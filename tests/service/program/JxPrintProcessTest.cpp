@@ -6,6 +6,8 @@
 #include "tests/service/requests/PrintClients.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/service/support/LogCapture.h"
+#include "tools/slowserver/FetchingRequest.h"
+#include "tools/slowserver/SlowWebServer.h"
 
 #include <QDir>
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <signal.h>
 
 namespace jx::test {
@@ -214,6 +217,8 @@ struct StopCase {
     const char* name;
     int signal;
     bool browserShell;
+    // The signal comes while a print request waits on a web server that stalls.
+    bool whileRequestWaits = false;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
@@ -235,6 +240,12 @@ TEST_P(JxPrintStops, OnATerminationSignalCleanly) {
     ASSERT_TRUE(page) << errorLines(service).join('\n').toStdString();
     page->send(QStringLiteral(R"({"rptid":"stop-1","command":"heartbeat"})"));
     ASSERT_TRUE(page->waitForReplies(1, 30000));
+    std::optional<tools::SlowWebServer> stalled;
+    if (c.whileRequestWaits) {
+        stalled.emplace(tools::SlowReply{tools::SlowReply::Kind::Stall, std::string(1000, 'x')});
+        page->send(QString::fromStdString(tools::fetchingPrintRequest(stalled->url())));
+        ASSERT_TRUE(stalled->waitForRequests(1, 60000)) << errorLines(service).join('\n').toStdString();
+    }
 
     ASSERT_EQ(::kill(static_cast<pid_t>(service.processId()), c.signal), 0);
     ASSERT_TRUE(service.waitForFinished(60000));
@@ -249,6 +260,10 @@ TEST_P(JxPrintStops, OnATerminationSignalCleanly) {
     if (c.browserShell) {
         EXPECT_TRUE(log.contains(QStringLiteral("[Error] websocket shutdown."))) << log.toStdString();
     }
+    // The waiting request was given up and reported, its document freed once.
+    if (c.whileRequestWaits) {
+        EXPECT_TRUE(log.contains(QStringLiteral("[Error] 程序正在退出，请求已取消"))) << log.toStdString();
+    }
     // The port is free again.
     QTcpServer again;
     EXPECT_TRUE(again.listen(QHostAddress::LocalHost, port_));
@@ -257,7 +272,9 @@ TEST_P(JxPrintStops, OnATerminationSignalCleanly) {
 INSTANTIATE_TEST_SUITE_P(Signals, JxPrintStops,
                          ::testing::Values(StopCase{"TrayServiceOnSigterm", SIGTERM, false},
                                            StopCase{"TrayServiceOnSigint", SIGINT, false},
-                                           StopCase{"BrowserShellOnSigterm", SIGTERM, true}),
+                                           StopCase{"BrowserShellOnSigterm", SIGTERM, true},
+                                           StopCase{"TrayServiceOnSigtermWhileARequestWaits", SIGTERM, false, true},
+                                           StopCase{"BrowserShellOnSigintWhileARequestWaits", SIGINT, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

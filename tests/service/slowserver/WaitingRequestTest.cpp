@@ -205,6 +205,44 @@ TEST_F(WaitingRequestTest, TheWindowGoingWhileARequestWaitsEndsTheRequestOnce) {
     EXPECT_EQ(next.replies().value(0), QStringLiteral("收到心跳"));
 }
 
+// The page that sent the request leaves while it waits: the request still
+// ends in its box, and the next page is served.
+TEST_F(WaitingRequestTest, ThePageLeavingWhileItsRequestWaitsEndsTheRequestOnce) {
+    SlowWebServer stalled({SlowReply::Kind::Stall, std::string(1000, 'x')});
+    auto page = std::make_unique<PrintClient>(port);
+    ASSERT_TRUE(page->isConnected());
+
+    // Driven from inside the request's wait.
+    bool leftWhileWaiting = false;
+    QTimer leave;
+    leave.setInterval(10);
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        if (stalled.requests() == 0) return;
+        if (page) {
+            page->socket().abort();
+            page.reset();
+            return;
+        }
+        if (requests->sgcWebSocketServer1().connectionCount() > 0) return;
+        leave.stop();
+        leftWhileWaiting = requests->sgcWebSocketServer1().isDeliveringMessage() && waitingForServer();
+    });
+    leave.start();
+
+    page->send(printRequest(stalled.url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }, 60000));
+    EXPECT_TRUE(leftWhileWaiting);
+
+    PrintClient next(port);
+    ASSERT_TRUE(next.isConnected());
+    next.send(kHeartbeatRequest);
+    ASSERT_TRUE(next.waitForReplies(1, 60000));
+    EXPECT_EQ(next.replies().value(0), QStringLiteral("收到心跳"));
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("调用打印失败！服务器回复超时"))) << shown[0].text.toStdString();
+}
+
 TEST_F(WaitingRequestTest, ATemplateScriptThatLoopsForEverEndsInTheBoxWithItsPlace) {
     TemplateBuilder tpl;
     tpl.report.ScriptText = QStringLiteral("var i: Integer;\nbegin\n  while True do\n    i := i + 1;\nend.");
