@@ -115,6 +115,44 @@ TEST_F(DialogPages, AnEventCanKeepTheFormOpenAndWriteIntoIt) {
     EXPECT_EQ(textsOf(report, QStringLiteral("NameMemo")), QStringList{QStringLiteral("姓名：李四")});
 }
 
+// What the script sets before the form comes up is what the form shows;
+// untouched, it reaches the memos as it was set.
+TEST_F(DialogPages, TheScriptFillsTheFormBeforeItComesUp) {
+    report.LoadFromFile(fixture(QStringLiteral("order.fr3")));
+    ASSERT_TRUE(report.ScriptText.contains(QStringLiteral("begin\r\n\r\nend.")));
+    report.ScriptText.replace(QStringLiteral("begin\r\n\r\nend."), QStringLiteral(R"(begin
+  Edit1.Text := '预填';
+  CheckBox1.Checked := True;
+  DateEdit1.Date := EncodeDate(2024, 2, 29);
+  NoteBox.Text := '第一行' + Chr(13) + Chr(10) + '第二行';
+  RadioButton2.Checked := True;
+end.)"));
+    QString edit, note;
+    QDate date;
+    bool checked = false, firstRadio = true, secondRadio = false;
+    const bool prepared = prepare({[&](QWidget& form) {
+        edit = control<QLineEdit>(form, "Edit1").text();
+        checked = control<QCheckBox>(form, "CheckBox1").isChecked();
+        date = control<QDateEdit>(form, "DateEdit1").date();
+        note = control<QPlainTextEdit>(form, "NoteBox").toPlainText();
+        firstRadio = control<QRadioButton>(form, "RadioButton1").isChecked();
+        secondRadio = control<QRadioButton>(form, "RadioButton2").isChecked();
+        click(form, "BtnOk");
+    }});
+
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(edit, QStringLiteral("预填"));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(date, QDate(2024, 2, 29));
+    EXPECT_EQ(note, QStringLiteral("第一行\n第二行"));
+    EXPECT_FALSE(firstRadio);  // radio buttons of one group box exclude each other
+    EXPECT_TRUE(secondRadio);
+    EXPECT_EQ(textsOf(report, QStringLiteral("NameMemo")), QStringList{QStringLiteral("姓名：预填")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("FlagMemo")), QStringList{QStringLiteral("要发票")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("DateMemo")), QStringList{QStringLiteral("2024-02-29")});
+    EXPECT_EQ(textsOf(report, QStringLiteral("NoteMemo")), QStringList{QStringLiteral("第一行\r\n第二行\r\n|True")});
+}
+
 struct Ending {
     const char* name;
     std::function<void(QWidget&)> act;
