@@ -252,6 +252,24 @@ TEST(CrossEvents, PrintEventsChangeTheCellsAndHeadersTheySee) {
     EXPECT_TRUE(texts.contains(QStringLiteral("甲")));
 }
 
+TEST(CrossDataSet, AFieldTheDataSetLacksStopsThePreparationNamingTheTable) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxDBCrossView* cross = AddDBCross(title, kCross);
+    TfrxDBDataset* data = b.Data(QStringLiteral("d"), {QStringLiteral("区"), QStringLiteral("额")}, {{QStringLiteral("东"), 3}});
+    cross->SetDataSet(data);
+    cross->RowFields = {QStringLiteral("区")};
+    cross->ColumnFields = {QStringLiteral("季")};
+    cross->CellFields = {QStringLiteral("额")};
+    try {
+        b.Report.PrepareReport();
+        ADD_FAILURE() << "prepared without the field";
+    } catch (const jx::Exception& e) {
+        EXPECT_TRUE(e.message().contains(kCross)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("季"))) << e.message().toStdString();
+    }
+}
+
 // The designer shows the table with its fields as sample keys.
 TEST(CrossDesign, TheDesignerDrawsASampleOfTheTable) {
     ReportBuilder b;
