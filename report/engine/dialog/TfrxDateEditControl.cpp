@@ -11,10 +11,12 @@ using jx::script::fromSerial;
 
 TfrxDateEditControl::TfrxDateEditControl(QObject* owner) : TfrxDialogControl(owner) {
     Color = QColor(Qt::white);
-    // A new field shows today, as on Windows.
-    const QDateTime now = QDateTime::currentDateTime();
-    FDate = encodeDateTime(now.date(), QTime());
-    FTime = encodeDateTime(QDate(1899, 12, 30), now.time());
+}
+
+double TfrxDateEditControl::Date() const {
+    // A field without a date of its own shows today, as on Windows; a fixed
+    // default keeps templates without one the same when written back.
+    return FDate != 0 ? FDate : encodeDateTime(QDate::currentDate(), QTime());
 }
 
 TfrxDateEditControl::~TfrxDateEditControl() = default;
@@ -39,7 +41,7 @@ QWidget* TfrxDateEditControl::MakeWidget(QWidget* parent) {
             Fire(OnChange);
         });
     } else {
-        edit = new QDateEdit(fromSerial(FDate).date(), parent);
+        edit = new QDateEdit(fromSerial(Date()).date(), parent);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(DateFormat == frxdlg::dfLong ? QStringLiteral("yyyy'年'M'月'd'日'")
                                                             : QStringLiteral("yyyy/M/d"));

@@ -17,8 +17,9 @@ public:
     explicit TfrxDateEditControl(QObject* owner = nullptr);
     ~TfrxDateEditControl() override;
 
-    double Date() const { return FDate; }
-    // The whole days count; a fraction is taken as the time.
+    // Today when the field has no date of its own.
+    double Date() const;
+    // The whole days count (a fraction is dropped; Time holds the time).
     void SetDate(double date);
     double Time() const { return FTime; }
     void SetTime(double time);

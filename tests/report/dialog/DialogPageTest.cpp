@@ -185,15 +185,22 @@ INSTANTIATE_TEST_SUITE_P(
 // mrCancel goes on, and the script reads which one it was.
 TEST_F(DialogPages, SeveralPagesComeUpInOrder) {
     report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    const QDate before = QDate::currentDate();
+    QDate due;
     const bool prepared = prepare({
         [](QWidget& form) {
             control<QLineEdit>(form, "StepEdit").setText(QStringLiteral("二"));
             click(form, "BtnNext");
         },
-        [](QWidget& form) { click(form, "BtnSkip"); },
+        [&](QWidget& form) {
+            due = control<QDateEdit>(form, "DueDate").date();
+            click(form, "BtnSkip");
+        },
     });
 
     ASSERT_TRUE(prepared);
+    // A date field without a date of its own shows today.
+    EXPECT_TRUE(due >= before && due <= QDate::currentDate()) << due.toString().toStdString();
     // The hidden page and the page without controls are not shown.
     EXPECT_EQ(titles, (QStringList{QStringLiteral("第一步"), QStringLiteral("第二步")}));
     EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("二/7")});
