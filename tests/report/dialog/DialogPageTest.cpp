@@ -63,14 +63,17 @@ protected:
 
 TEST_F(DialogPages, WhatTheUserEntersReachesTheMemosThroughTheScript) {
     report.LoadFromFile(fixture(QStringLiteral("order.fr3")));
-    QString shownCity;
+    QString shownCity, labelBefore, labelAfter;
     QRect shownEdit;
     const bool prepared = prepare({[&](QWidget& form) {
-        // OnShow chose the second city before the form came up.
+        // OnShow chose the second city before the form came up; a change
+        // made by the script fires no OnChange.
         shownCity = control<QComboBox>(form, "ComboBox1").currentText();
+        labelBefore = control<QLabel>(form, "Label1").text();
         shownEdit = control<QLineEdit>(form, "Edit1").geometry();
         DialogAnswers::Type(&control<QLineEdit>(form, "Edit1"), QStringLiteral("张三"));
         control<QComboBox>(form, "ComboBox1").setCurrentIndex(2);
+        labelAfter = control<QLabel>(form, "Label1").text();  // the user's choice does
         QTest::mouseClick(&control<QCheckBox>(form, "CheckBox1"), Qt::LeftButton, {}, QPoint(5, 8));
         control<QDateEdit>(form, "DateEdit1").setDate(QDate(2025, 3, 8));
         control<QRadioButton>(form, "RadioButton2").click();
@@ -81,6 +84,8 @@ TEST_F(DialogPages, WhatTheUserEntersReachesTheMemosThroughTheScript) {
     ASSERT_TRUE(prepared);
     EXPECT_EQ(titles, QStringList{QStringLiteral("打印条件")});
     EXPECT_EQ(shownCity, QStringLiteral("上海"));
+    EXPECT_EQ(labelBefore, QStringLiteral("姓名"));
+    EXPECT_EQ(labelAfter, QStringLiteral("广州"));
     EXPECT_EQ(shownEdit, QRect(100, 12, 200, 21));  // screen pixels as stored
     // The dialog page is not printed: the report page alone.
     EXPECT_EQ(report.PreviewPages().Count(), 1);
