@@ -6,6 +6,7 @@
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/designer/DesignerDocument.h"
+#include "report/engine/designer/DesignerWorkspace.h"
 #include "report/engine/dialog/DialogDesignPicture.h"
 #include "report/engine/dialog/TfrxButtonControls.h"
 #include "report/engine/dialog/TfrxContainerControls.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace jx::test {
@@ -134,6 +137,29 @@ TEST(DialogTemplate, TheDesignerPicturesTheFormWithoutChangingIt) {
               QRectF(16 + 120, 24 + 118 + 20, 80, 17));
 
     EXPECT_EQ(objectOf<TfrxEditControl>(report, "Edit1")->Widget(), nullptr);
+    EXPECT_EQ(templatecheck::FirstDifference(bytes, saved(report)), QString());
+}
+
+// In the designer the dialog page has its tab and shows its form.
+TEST(DialogTemplate, TheDesignersTabShowsTheForm) {
+    const QByteArray bytes = fixtureBytes(QStringLiteral("order.fr3"));
+    TfrxReport report(nullptr);
+    engine::ReadTemplate(report, bytes);
+    engine::DesignerDocument document(report);
+    engine::DesignerWorkspace workspace(document);
+    workspace.resize(1000, 1200);
+    workspace.show();
+    QTabBar& tabs = workspace.PageTabs();
+    int tab = -1;
+    for (int i = 0; i < tabs.count(); ++i)
+        if (tabs.tabText(i) == QStringLiteral("DialogPage1")) tab = i;
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(tab).center());
+    ASSERT_EQ(document.CurrentPage(), report.FindObject(QStringLiteral("DialogPage1")));
+
+    const QImage shown = workspace.Canvas().grab().toImage();
+    const QPoint origin = workspace.CanvasPointOf(QPointF(0, 0));
+    EXPECT_EQ(shown.pixelColor(origin + QPoint(3, 3)), QColor(0x2B, 0x57, 0x9A));  // caption bar
     EXPECT_EQ(templatecheck::FirstDifference(bytes, saved(report)), QString());
 }
 
