@@ -1,5 +1,6 @@
 #include "report/engine/dialog/DialogClasses.h"
 
+#include "report/engine/dialog/TfrxBevelControl.h"
 #include "report/engine/dialog/TfrxButtonControls.h"
 #include "report/engine/dialog/TfrxContainerControls.h"
 #include "report/engine/dialog/TfrxDateEditControl.h"
@@ -16,6 +17,7 @@ void registerDialogClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxEditControl>();
     registry.registerClass<TfrxMemoControl>();
     registry.registerClass<TfrxButtonControl>();
+    registry.registerClass<TfrxBitBtnControl>();
     registry.registerClass<TfrxCheckBoxControl>();
     registry.registerClass<TfrxRadioButtonControl>();
     registry.registerClass<TfrxComboBoxControl>();
@@ -23,6 +25,7 @@ void registerDialogClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxDateEditControl>();
     registry.registerClass<TfrxGroupBoxControl>();
     registry.registerClass<TfrxPanelControl>();
+    registry.registerClass<TfrxBevelControl>();
     registry.registerConstants(frxdlg::staticMetaObject);
 }
 

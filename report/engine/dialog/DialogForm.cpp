@@ -146,7 +146,7 @@ void DialogForm::reject() {
     // cancelled.
     for (TfrxButtonControl* button : FPage.AllObjectsOf<TfrxButtonControl>()) {
         auto* widget = qobject_cast<QPushButton*>(button->Widget());
-        if (button->Cancel && widget && widget->isVisible() && widget->isEnabled()) {
+        if (button->IsCancel() && widget && widget->isVisible() && widget->isEnabled()) {
             widget->click();
             return;
         }

@@ -25,6 +25,17 @@ enum TModalResult {
 };
 Q_ENUM_NS(TModalResult)
 
+// Buttons with a picture: the kind gives the button's result and caption
+// when the template gives none.
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+Q_ENUM_NS(TBitBtnKind)
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+Q_ENUM_NS(TBevelShape)
+
+enum TBevelStyle { bsLowered, bsRaised };
+Q_ENUM_NS(TBevelStyle)
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 Q_ENUM_NS(TFormBorderStyle)
 

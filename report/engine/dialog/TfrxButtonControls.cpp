@@ -13,14 +13,14 @@ TfrxButtonControl::~TfrxButtonControl() = default;
 
 void TfrxButtonControl::SetCaption(const QString& caption) {
     FCaption = caption;
-    Apply<QPushButton>([&](QPushButton& b) { b.setText(caption); });
+    Apply<QPushButton>([&](QPushButton& b) { b.setText(ShownCaption()); });
 }
 
 QWidget* TfrxButtonControl::MakeWidget(QWidget* parent) {
-    auto* button = new QPushButton(FCaption, parent);
+    auto* button = new QPushButton(ShownCaption(), parent);
     // Enter presses the Default button, not whichever button has the focus.
     button->setAutoDefault(false);
-    button->setDefault(Default);
+    button->setDefault(IsDefault());
     QObject::connect(button, &QPushButton::clicked, this, [this] { Clicked(); });
     return button;
 }
@@ -34,8 +34,46 @@ void TfrxButtonControl::Clicked() {
     // The page takes the button's result first: OnClick may take it back
     // (DialogPage1.ModalResult := mrNone) to keep the page open.
     TfrxDialogPage* page = DialogPage();
-    if (page && ModalResult != frxdlg::mrNone) page->SetModalResult(ModalResult);
+    if (page && Result() != frxdlg::mrNone) page->SetModalResult(Result());
     Fire(OnClick);
+}
+
+// --- button with a picture ---------------------------------------------------
+
+TfrxBitBtnControl::TfrxBitBtnControl(QObject* owner) : TfrxButtonControl(owner) {}
+TfrxBitBtnControl::~TfrxBitBtnControl() = default;
+
+int TfrxBitBtnControl::Result() const {
+    if (ModalResult != frxdlg::mrNone) return ModalResult;
+    switch (Kind) {
+    case frxdlg::bkOK: return frxdlg::mrOk;
+    case frxdlg::bkCancel:
+    case frxdlg::bkClose: return frxdlg::mrCancel;
+    case frxdlg::bkYes: return frxdlg::mrYes;
+    case frxdlg::bkNo: return frxdlg::mrNo;
+    case frxdlg::bkAbort: return frxdlg::mrAbort;
+    case frxdlg::bkRetry: return frxdlg::mrRetry;
+    case frxdlg::bkIgnore: return frxdlg::mrIgnore;
+    case frxdlg::bkAll: return frxdlg::mrAll;
+    default: return frxdlg::mrNone;
+    }
+}
+
+QString TfrxBitBtnControl::ShownCaption() const {
+    if (!Caption().isEmpty()) return Caption();
+    switch (Kind) {
+    case frxdlg::bkOK: return QStringLiteral("确定");
+    case frxdlg::bkCancel: return QStringLiteral("取消");
+    case frxdlg::bkHelp: return QStringLiteral("帮助(&H)");
+    case frxdlg::bkYes: return QStringLiteral("是(&Y)");
+    case frxdlg::bkNo: return QStringLiteral("否(&N)");
+    case frxdlg::bkClose: return QStringLiteral("关闭(&C)");
+    case frxdlg::bkAbort: return QStringLiteral("中止");
+    case frxdlg::bkRetry: return QStringLiteral("重试(&R)");
+    case frxdlg::bkIgnore: return QStringLiteral("忽略(&I)");
+    case frxdlg::bkAll: return QStringLiteral("全部(&A)");
+    default: return {};
+    }
 }
 
 // --- check boxes and radio buttons --------------------------------------------

@@ -24,6 +24,13 @@ public:
     // Clicks the button as the user does (scripts: Button1.Click).
     Q_INVOKABLE void Click();
 
+    // What the button does: the result it closes its page with, whether
+    // Enter (Default) or Esc (Cancel) press it, and its caption.
+    virtual int Result() const { return ModalResult; }
+    virtual bool IsDefault() const { return Default; }
+    virtual bool IsCancel() const { return Cancel; }
+    virtual QString ShownCaption() const { return FCaption; }
+
     int ModalResult = frxdlg::mrNone;
     bool Default = false;
     bool Cancel = false;
@@ -35,6 +42,24 @@ protected:
 private:
     void Clicked();
     QString FCaption;
+};
+
+// A button with a picture whose Kind stands for a common button (OK,
+// Cancel, Yes ...): the kind's result, caption and key where the template
+// sets none. The picture itself is kept, not shown.
+class TfrxBitBtnControl : public TfrxButtonControl {
+    Q_OBJECT
+    Q_PROPERTY(frxdlg::TBitBtnKind Kind MEMBER Kind)
+public:
+    explicit TfrxBitBtnControl(QObject* owner = nullptr);
+    ~TfrxBitBtnControl() override;
+
+    int Result() const override;
+    bool IsDefault() const override { return Default || Kind == frxdlg::bkOK || Kind == frxdlg::bkYes; }
+    bool IsCancel() const override { return Cancel || Kind == frxdlg::bkCancel || Kind == frxdlg::bkNo; }
+    QString ShownCaption() const override;
+
+    frxdlg::TBitBtnKind Kind = frxdlg::bkCustom;
 };
 
 // What check boxes and radio buttons share: a caption beside a box that is

@@ -211,11 +211,21 @@ TEST_F(DialogPages, SeveralPagesComeUpInOrder) {
     EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("二/7")});
 }
 
+// A button or a picture button of the Cancel kind (which stores no result
+// of its own) ends it on the first page.
 TEST_F(DialogPages, CancelOnTheFirstPageShowsNoFurtherPage) {
-    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
-    EXPECT_FALSE(prepare({[](QWidget& form) { click(form, "BtnStop"); }}));
-    EXPECT_EQ(titles, QStringList{QStringLiteral("第一步")});
-    EXPECT_EQ(report.PreviewPages().Count(), 0);
+    for (const char* button : {"BtnStop", "BitBtnStop"}) {
+        SCOPED_TRACE(button);
+        report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+        QString caption;
+        EXPECT_FALSE(prepare({[&](QWidget& form) {
+            caption = control<QPushButton>(form, button).text();
+            click(form, button);
+        }}));
+        EXPECT_EQ(caption, QStringLiteral("取消"));
+        EXPECT_EQ(titles, QStringList{QStringLiteral("第一步")});
+        EXPECT_EQ(report.PreviewPages().Count(), 0);
+    }
 }
 
 // A page left out of the automatic run comes up when the script asks for it.

@@ -9,6 +9,7 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/dialog/TfrxBevelControl.h"
 #include "report/engine/dialog/TfrxButtonControls.h"
 #include "report/engine/dialog/TfrxContainerControls.h"
 #include "report/engine/dialog/TfrxDateEditControl.h"
@@ -198,6 +199,8 @@ void buildSampleReport(TfrxReport& report) {
     ok->SetCaption(QStringLiteral("确定"));
     ok->ModalResult = frxdlg::mrOk;
     ok->Default = true;
+    add<TfrxBitBtnControl>(*dialog, "BitBtn1")->Kind = frxdlg::bkCancel;
+    add<TfrxBevelControl>(*dialog, "Bevel1")->Shape = frxdlg::bsTopLine;
 }
 
 } // namespace jx::test
