@@ -63,6 +63,45 @@ TEST(CrossLevels, GroupTotalsFollowEachGroupAndHeadersSpanTheirRows) {
     EXPECT_EQ(CellAt(cells, beijing, column)->Text, QString());
 }
 
+// A level's total memo that is not visible leaves that level's totals out
+// (templates hide inner totals so); the other levels keep theirs.
+TEST(CrossLevels, AHiddenTotalMemoLeavesOutThatLevelsTotals) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 40);
+    TfrxCrossView* cross = AddCross(title, kCross);
+    cross->SetRowLevels(3);
+    cross->SetColumnLevels(2);
+    cross->ClearBeforePrint = false;
+    engine::CrossMemos& memos = cross->PartMemos();
+    memos.RowTotals[1]->SetText(QStringLiteral("省计"));
+    memos.RowTotals[2]->SetText(QStringLiteral("市计"));
+    memos.RowTotals[2]->SetVisible(false);
+    memos.ColumnTotals[1]->SetText(QStringLiteral("年计"));
+    for (const char* city : {"杭州", "宁波"})
+        for (const char* shop : {"一店", "二店"})
+            for (const char* year : {"2023", "2024"})
+                cross->AddValue({QStringLiteral("浙江"), QString::fromUtf8(city), QString::fromUtf8(shop)},
+                                {QString::fromUtf8(year), QStringLiteral("上半年")}, {1});
+    ASSERT_TRUE(b.Prepare());
+    const QStringList texts = TextsOf(CellsOf(b.Pages().Page(0), kCross));
+    EXPECT_EQ(texts.count(QStringLiteral("市计")), 0);
+    EXPECT_EQ(texts.count(QStringLiteral("省计")), 1);
+    EXPECT_EQ(texts.count(QStringLiteral("总计")), 1);
+    // One total column per year, and the grand total column.
+    EXPECT_EQ(texts.count(QStringLiteral("年计")), 2);
+    EXPECT_EQ(texts.count(QStringLiteral("合计")), 1);
+    const Cells cells = CellsOf(b.Pages().Page(0), kCross);
+    const auto* province = CellWithText(cells, QStringLiteral("省计"));
+    const auto* grand = CellWithText(cells, QStringLiteral("合计"));
+    EXPECT_EQ(CellAt(cells, province, grand)->Text, QStringLiteral("8"));
+    // The level's total label spans the header columns from its level on.
+    const auto* shop = CellWithText(cells, QStringLiteral("一店"));
+    const auto* city = CellWithText(cells, QStringLiteral("杭州"));
+    ASSERT_TRUE(shop && city);
+    EXPECT_NEAR(province->Rect.left(), city->Rect.left(), 1e-6);
+    EXPECT_NEAR(province->Rect.right(), shop->Rect.right(), 1e-6);
+}
+
 struct FunctionCase {
     frxcross::TfrxCrossFunction function;
     const char* expected; // of 4, 1, 7 and "x" (no number)
