@@ -35,6 +35,13 @@ QByteArray fixtureBytes(const QString& name) {
     return file.readAll();
 }
 
+// Loads the fixture into the report and answers its bytes.
+QByteArray loadFixture(TfrxReport& report, const QString& name) {
+    const QByteArray bytes = fixtureBytes(name);
+    engine::ReadTemplate(report, bytes);
+    return bytes;
+}
+
 QByteArray saved(const TfrxReport& report) {
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
@@ -90,9 +97,8 @@ TEST(DialogTemplate, PagesAndControlsLoadWithTheFormatsValues) {
 TEST(DialogTemplate, ALoadedTemplateIsWrittenBackUnchanged) {
     for (const char* name : {"order.fr3", "steps.fr3"}) {
         SCOPED_TRACE(name);
-        const QByteArray bytes = fixtureBytes(QString::fromLatin1(name));
         TfrxReport report(nullptr);
-        engine::ReadTemplate(report, bytes);
+        const QByteArray bytes = loadFixture(report, QString::fromLatin1(name));
         EXPECT_EQ(templatecheck::FirstDifference(bytes, saved(report)), QString());
     }
 }
@@ -100,9 +106,8 @@ TEST(DialogTemplate, ALoadedTemplateIsWrittenBackUnchanged) {
 // The designer shows report pages; a dialog page goes through its edits and
 // their undo as the template had it.
 TEST(DialogTemplate, TheDesignerKeepsDialogPages) {
-    const QByteArray bytes = fixtureBytes(QStringLiteral("order.fr3"));
     TfrxReport report(nullptr);
-    engine::ReadTemplate(report, bytes);
+    const QByteArray bytes = loadFixture(report, QStringLiteral("order.fr3"));
     engine::DesignerDocument document(report);
     auto* title = qobject_cast<TfrxBand*>(report.FindObject(QStringLiteral("ReportTitle1")));
     ASSERT_NE(title, nullptr);
@@ -117,9 +122,8 @@ TEST(DialogTemplate, TheDesignerKeepsDialogPages) {
 // The designer's picture of a dialog page is the form as it comes up; drawing
 // it changes nothing of the template.
 TEST(DialogTemplate, TheDesignerPicturesTheFormWithoutChangingIt) {
-    const QByteArray bytes = fixtureBytes(QStringLiteral("order.fr3"));
     TfrxReport report(nullptr);
-    engine::ReadTemplate(report, bytes);
+    const QByteArray bytes = loadFixture(report, QStringLiteral("order.fr3"));
     auto* page = objectOf<TfrxDialogPage>(report, "DialogPage1");
     ASSERT_NE(page, nullptr);
     const QSize size = engine::DialogDesignSize(*page);
@@ -142,9 +146,8 @@ TEST(DialogTemplate, TheDesignerPicturesTheFormWithoutChangingIt) {
 
 // In the designer the dialog page has its tab and shows its form.
 TEST(DialogTemplate, TheDesignersTabShowsTheForm) {
-    const QByteArray bytes = fixtureBytes(QStringLiteral("order.fr3"));
     TfrxReport report(nullptr);
-    engine::ReadTemplate(report, bytes);
+    const QByteArray bytes = loadFixture(report, QStringLiteral("order.fr3"));
     engine::DesignerDocument document(report);
     engine::DesignerWorkspace workspace(document);
     workspace.resize(1000, 1200);
