@@ -26,7 +26,8 @@ void TfrxEngine::PrintCrossViews(TfrxBand& band, const BandOutput& out, double t
             FTitleCrosses.push_back({cross, top + cross->Top(), left + cross->Left(), below(*cross), FCurY});
         return;
     }
-    // Other page bands keep their tables on their page.
+    // Tables of other bands go on over pages; those of page bands, where no
+    // page can end, stay on theirs.
     const int bandPage = FPageIndex;
     const double bandBottom = top + out.height;
     for (TfrxCustomCrossView* cross : out.crosses) {
