@@ -42,7 +42,7 @@ void ProtocolLog::close() {
     if (file_.isOpen()) file_.close();
 }
 
-QByteArray ProtocolLog::timeStamp() {
+void ProtocolLog::appendTimeStamp(QByteArray& out) {
     // Formatting local time is slow; the part up to the seconds changes once a second.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 second = now / 1000;
@@ -51,28 +51,44 @@ QByteArray ProtocolLog::timeStamp() {
         stampPrefix_ = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
     }
     const int millis = int(now % 1000);
-    QByteArray stamp = stampPrefix_;
-    stamp += '.';
-    stamp += char('0' + millis / 100);
-    stamp += char('0' + millis / 10 % 10);
-    stamp += char('0' + millis % 10);
-    return stamp;
+    out += stampPrefix_;
+    out += '.';
+    out += char('0' + millis / 100);
+    out += char('0' + millis / 10 % 10);
+    out += char('0' + millis % 10);
 }
 
-void ProtocolLog::write(const QString& connectionId, const QString& line) {
-    if (!file_.isOpen()) return;
-    QByteArray text = timeStamp();
-    if (!connectionId.isEmpty()) text += " [" + connectionId.toLatin1() + ']';
-    text += ' ';
-    text += line.toUtf8();
-    text += '\n';
-    file_.write(text);
-    if (!flushTimer_.isActive()) flushTimer_.start();
-}
+void ProtocolLog::write(const QString& connectionId, const QString& line) { writeLine(connectionId, {}, line); }
 
 void ProtocolLog::writeText(const QString& connectionId, const QString& direction, const QString& text) {
     if (!file_.isOpen()) return;
-    write(connectionId, direction + QStringLiteral(": ") + (filter_ ? filter_(text) : text));
+    writeLine(connectionId, direction, filter_ ? filter_(text) : text);
+}
+
+void ProtocolLog::writeLine(QStringView connectionId, QStringView direction, QStringView text) {
+    if (!file_.isOpen()) return;
+    // Built in one buffer kept between lines: two lines go with every message.
+    line_.resize(0);
+    appendTimeStamp(line_);
+    // Connection ids and directions are plain ASCII.
+    const auto appendAscii = [this](QStringView ascii) {
+        for (const QChar c : ascii) line_ += char(c.unicode() < 0x80 ? c.unicode() : '?');
+    };
+    if (!connectionId.isEmpty()) {
+        line_ += " [";
+        appendAscii(connectionId);
+        line_ += ']';
+    }
+    line_ += ' ';
+    if (!direction.isEmpty()) {
+        appendAscii(direction);
+        line_ += ": ";
+    }
+    line_ += text.toUtf8();
+    line_ += '\n';
+    // Copied into the file's buffer, so that line_ stays unshared and keeps its memory.
+    file_.write(line_.constData(), line_.size());
+    if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
 void ProtocolLog::flush() {

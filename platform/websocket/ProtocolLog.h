@@ -36,11 +36,14 @@ public:
     void flush();
 
 private:
-    QByteArray timeStamp();
+    void appendTimeStamp(QByteArray& out);
+    // "<time> [<connection>] <direction>: <text>"; the parts in brackets only when given.
+    void writeLine(QStringView connectionId, QStringView direction, QStringView text);
 
     QFile file_;
     qint64 stampSecond_ = -1;
     QByteArray stampPrefix_;
+    QByteArray line_;
     TextFilter filter_;
     QTimer flushTimer_;
 };
