@@ -99,6 +99,8 @@ QObject* TfrxReportScriptHost::findObject(const QString& name) {
     if (QObject* found = FReport.FindObject(name)) return found;
     // The engine that prepares the report (Engine.FinalPass, Engine.FreeSpace).
     if (name.compare(QLatin1String("Engine"), Qt::CaseInsensitive) == 0) return &FReport.Engine();
+    // The report itself under its usual name (Report.Variables['Name']).
+    if (name.compare(QLatin1String("Report"), Qt::CaseInsensitive) == 0) return &FReport;
     // Data sets the report was given in code: by name, then by user name.
     const TfrxReportDataSets& listed = FReport.DataSets();
     for (int i = 0; i < listed.Count(); ++i)
@@ -210,6 +212,21 @@ bool TfrxReportScriptHost::callMethod(QObject* object, const QString& name, QVec
             if (!dataSet->HasField(field))
                 throw jx::Exception(QStringLiteral("Field '%1' not found in %2").arg(field, dataSet->UserName()));
             result = is(name, "DisplayText") ? Value(dataSet->DisplayText(field)) : Value::fromVariant(dataSet->Value(field));
+            return true;
+        }
+    }
+    if (object == &FReport) {
+        // Report.Variables['Name'], Report.Variables['Name'] := value (a new name is added).
+        if (args.size() == 1 && is(name, "Variables")) {
+            const int slot = variableSlot(args[0].toString());
+            if (slot < 0 || slot == kCurrentValueSlot)
+                throw jx::Exception(QStringLiteral("Unknown variable '%1'").arg(args[0].toString()));
+            result = variableValue(slot);
+            return true;
+        }
+        if (args.size() == 2 && is(name, "SetVariables")) {
+            FReport.Variables().SetValue(args[0].toString(), ExpressionLiteral(args[1]));
+            result = Value();
             return true;
         }
     }

@@ -20,8 +20,9 @@
 // flag properties take their constants and sets ([fsBold, fsItalic]).
 // A property read that finds no property calls a method of that name without
 // arguments (DataSet.Eof), and Obj.Items[i] calls Items(i) (assigned:
-// SetItems(i, value)). Data sets and the engine get their script members
-// here (First, Next, Eof, FieldByName...; Engine.ShowBand).
+// SetItems(i, value)). Data sets, the engine and the report get their script
+// members here (First, Next, Eof, FieldByName...; Engine.ShowBand;
+// Report.Variables['Name']).
 #include "report/engine/script/ScriptHost.h"
 
 #include <QPointer>

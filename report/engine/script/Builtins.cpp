@@ -4,6 +4,7 @@
 #include "report/engine/script/DateTimeSerial.h"
 #include "report/engine/script/DateTimeText.h"
 #include "report/engine/script/FormatText.h"
+#include "report/engine/script/MaskText.h"
 #include "report/engine/script/NumberText.h"
 #include "report/engine/script/Operators.h"
 #include "report/engine/script/Program.h"
@@ -198,6 +199,7 @@ std::vector<Value> listOf(const Value& v) {
 }
 
 Value Format(Runtime&, Value* a, int) { return formatText(text(a[0]), listOf(a[1])); }
+Value FormatMaskText(Runtime&, Value* a, int) { return formatMaskText(text(a[0]), text(a[1])); }
 
 // Delete(var s, index, count), Insert(sub, var s, index): index counts from 1.
 Value Delete(Runtime&, Value* a, int) {
@@ -437,7 +439,7 @@ const Builtin kBuiltins[] = {
     {"VarArrayLowBound", 2, 2, Low, false},      {"VarArrayHighBound", 2, 2, High, false},
     {"Low", 1, 1, Low, false},                   {"High", 1, 1, High, false},
     {"VarIsArray", 1, 1, VarIsArray, false},     {"SetLength", 2, 2, SetLength, true, 0b1},
-    {"ExceptionMessage", 0, 0, ExceptionMessage, false},
+    {"ExceptionMessage", 0, 0, ExceptionMessage, false}, {"FormatMaskText", 2, 2, FormatMaskText, false},
 };
 
 } // namespace

@@ -37,10 +37,55 @@ Value Value::dateTime(double serial) noexcept {
 
 Value Value::dateTime(const QDateTime& dateTime) { return Value::dateTime(toSerial(dateTime)); }
 
+Value::Value(const Value& other) : type_(other.type_), u_(other.u_), s_(other.s_) { constructRef(other); }
+
+Value::Value(Value&& other) noexcept : type_(other.type_), u_(other.u_), s_(std::move(other.s_)) {
+    moveRef(std::move(other));
+}
+
+// `other` may be an element of what this holds: it is copied or moved out
+// before this lets go of its elements.
+Value& Value::operator=(const Value& other) {
+    if (this != &other) {
+        Value copy(other);
+        take(std::move(copy));
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    if (hasList()) {
+        Value taken(std::move(other));
+        take(std::move(taken));
+    } else {
+        take(std::move(other));
+    }
+    return *this;
+}
+
+void Value::take(Value&& source) noexcept {
+    destroyRef();
+    type_ = source.type_;
+    u_ = source.u_;
+    s_ = std::move(source.s_);
+    moveRef(std::move(source));
+}
+
+void Value::constructRef(const Value& other) {
+    if (type_ == ValueType::Object) new (&r_.object) QPointer<QObject>(other.r_.object);
+    else if (hasList()) new (&r_.list) std::shared_ptr<ValueList>(other.r_.list);
+}
+
+void Value::moveRef(Value&& other) noexcept {
+    if (type_ == ValueType::Object) new (&r_.object) QPointer<QObject>(std::move(other.r_.object));
+    else if (hasList()) new (&r_.list) std::shared_ptr<ValueList>(std::move(other.r_.list));
+}
+
 Value Value::object(QObject* object) {
     Value v;
     v.type_ = ValueType::Object;
-    v.o_ = object;
+    new (&v.r_.object) QPointer<QObject>(object);
     return v;
 }
 
@@ -53,7 +98,7 @@ Value Value::member(QObject* owner, const QString& path) {
 Value Value::array(std::vector<Value> items, qint64 low, VarType elementType) {
     Value v;
     v.type_ = ValueType::Array;
-    v.list_ = std::make_shared<ValueList>(ValueList{std::move(items), low, elementType});
+    new (&v.r_.list) std::shared_ptr<ValueList>(std::make_shared<ValueList>(ValueList{std::move(items), low, elementType}));
     return v;
 }
 
@@ -64,9 +109,11 @@ Value Value::set(std::vector<Value> items) {
 }
 
 ValueList& Value::mutableList() {
-    if (!list_) list_ = std::make_shared<ValueList>();
-    else if (list_.use_count() > 1) list_ = std::make_shared<ValueList>(*list_);
-    return *list_;
+    if (!hasList()) *this = array({});
+    std::shared_ptr<ValueList>& list = r_.list;
+    if (!list) list = std::make_shared<ValueList>();
+    else if (list.use_count() > 1) list = std::make_shared<ValueList>(*list);
+    return *list;
 }
 
 namespace {
@@ -110,7 +157,7 @@ bool Value::toBool() const {
         if (s_.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
         if (auto d = parseFloat(s_)) return *d != 0;
         cannotConvert(*this, "Boolean");
-    case ValueType::Object: return !o_.isNull();
+    case ValueType::Object: return !r_.object.isNull();
     case ValueType::Array: cannotConvert(*this, "Boolean");
     case ValueType::Set: return setBits(*this) != 0;
     }
@@ -177,7 +224,7 @@ double Value::toDateTime() const {
 
 QObject* Value::toObject() const {
     if (type_ == ValueType::Null) return nullptr;
-    if (type_ == ValueType::Object && !isMember()) return o_.data();
+    if (type_ == ValueType::Object && !isMember()) return r_.object.data();
     cannotConvert(*this, "an object");
 }
 
@@ -189,11 +236,11 @@ QVariant Value::toVariant() const {
     case ValueType::Double: return u_.d;
     case ValueType::String: return s_;
     case ValueType::DateTime: return fromSerial(u_.d);
-    case ValueType::Object: return QVariant::fromValue(o_.data());
+    case ValueType::Object: return QVariant::fromValue(r_.object.data());
     case ValueType::Set: return setBits(*this);
     case ValueType::Array: {
         QVariantList items;
-        for (const Value& item : list_->items) items.append(item.toVariant());
+        for (const Value& item : r_.list->items) items.append(item.toVariant());
         return items;
     }
     }
@@ -245,13 +292,13 @@ QString Value::describe() const {
     case ValueType::Null: return QStringLiteral("Null");
     case ValueType::String: return QStringLiteral("String '%1'").arg(s_);
     case ValueType::Object: {
-        const QString name = o_ ? o_->objectName() : QStringLiteral("nil");
+        const QString name = r_.object ? r_.object->objectName() : QStringLiteral("nil");
         return isMember() ? QStringLiteral("Object %1.%2").arg(name, s_) : QStringLiteral("Object %1").arg(name);
     }
     case ValueType::Array:
     case ValueType::Set: {
         QStringList items;
-        for (const Value& item : list_->items) items << item.describe();
+        for (const Value& item : r_.list->items) items << item.describe();
         return QStringLiteral("%1 [%2]").arg(typeName(type_), items.join(QLatin1String(", ")));
     }
     case ValueType::Double: return QStringLiteral("Double %1").arg(QString::number(u_.d, 'g', 17));
@@ -268,10 +315,10 @@ bool operator==(const Value& a, const Value& b) {
     case ValueType::Double:
     case ValueType::DateTime: return a.u_.d == b.u_.d;
     case ValueType::String: return a.s_ == b.s_;
-    case ValueType::Object: return a.o_ == b.o_ && a.s_ == b.s_;
+    case ValueType::Object: return a.r_.object == b.r_.object && a.s_ == b.s_;
     case ValueType::Array:
     case ValueType::Set:
-        return a.list_ == b.list_ || (a.list_->low == b.list_->low && a.list_->items == b.list_->items);
+        return a.r_.list == b.r_.list || (a.r_.list->low == b.r_.list->low && a.r_.list->items == b.r_.list->items);
     }
     return false;
 }

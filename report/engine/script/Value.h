@@ -32,6 +32,11 @@ struct ValueList {
 class Value {
 public:
     Value() noexcept {}
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value() { destroyRef(); }
     Value(bool v) noexcept : type_(ValueType::Boolean) { u_.b = v; }
     template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     Value(T v) noexcept : type_(ValueType::Integer) { u_.i = static_cast<qint64>(v); }
@@ -59,13 +64,14 @@ public:
     qint64 asInt() const noexcept { return u_.i; }
     double asDouble() const noexcept { return u_.d; }
     const QString& asString() const noexcept { return s_; }
-    QObject* asObject() const noexcept { return o_.data(); }
+    QObject* asObject() const noexcept { return type_ == ValueType::Object ? r_.object.data() : nullptr; }
     // The property path of a member value; empty for a whole object.
     const QString& memberPath() const noexcept { return s_; }
     bool isMember() const noexcept { return type_ == ValueType::Object && !s_.isEmpty(); }
     // Elements of an array or set (empty for other values).
-    const ValueList* list() const noexcept { return list_.get(); }
-    // The elements for changing, unshared first.
+    const ValueList* list() const noexcept { return hasList() ? r_.list.get() : nullptr; }
+    // The elements for changing, unshared first (an empty array for a value
+    // that has none).
     ValueList& mutableList();
 
     // Conversions. A double becomes an integer by rounding half to even; null
@@ -95,9 +101,23 @@ private:
         qint64 i;
         double d;
     } u_{};
+    bool hasList() const noexcept { return type_ == ValueType::Array || type_ == ValueType::Set; }
+    // The object or the elements, as the type says; the other is not alive.
+    void constructRef(const Value& other);
+    void moveRef(Value&& other) noexcept;
+    void take(Value&& source) noexcept; // source is not part of this
+    void destroyRef() noexcept {
+        if (type_ == ValueType::Object) r_.object.~QPointer();
+        else if (hasList()) r_.list.~shared_ptr();
+    }
+
     QString s_; // text, or the path of a member
-    QPointer<QObject> o_;
-    std::shared_ptr<ValueList> list_;
+    union Ref {
+        Ref() noexcept {}
+        ~Ref() {}
+        QPointer<QObject> object;
+        std::shared_ptr<ValueList> list;
+    } r_;
 };
 
 // Conversion to the value kinds that typed variables and declared results hold.

@@ -106,6 +106,10 @@ TEST_F(ScriptConstructTest, Arrays) {
          "var R: Integer; a: array[0..0] of Integer; begin Fill(a); R := a[0] end.", 9},
         {"var R: Integer; procedure P; var a: array[0..1] of Integer; begin a[0] := a[0] + 1; R := R + a[0] end;"
          "begin P; P end.", 2},
+        // An array replaced by one of its own elements.
+        {"var R: Integer; a: array[0..1] of Variant; b: Variant;"
+         "begin b := VarArrayCreate([0, 1], varVariant); b[1] := 7; a[0] := b; a := a[0]; R := a[1] end.", 7},
+        {"var R: Integer; a: Variant; begin a := VarArrayCreate([0, 0], varVariant); a[0] := [5, 6]; a := a[0]; R := Length(a) end.", 2},
     });
 }
 

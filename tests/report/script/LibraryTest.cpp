@@ -78,6 +78,10 @@ TEST_F(ScriptLibraryTest, FunctionsGiveTheirResults) {
         {"VarIsArray(VarArrayCreate([0, 1], varVariant))", true},
         {"VarIsArray('x')", false},
         {"High('abc')", 3},
+        {"FormatMaskText('000-0000;0;_', '5551234')", "555-1234"},
+        {"FormatMaskText('!(999) 000-0000;1;_', '(010) 555-1234')", "(010) 555-1234"},
+        {"FormatMaskText('>LL-0000;0;_', 'ab12')", "AB-12__"},
+        {"FormatMaskText('0000\\-00;0;*', '20241')", "2024-1*"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);

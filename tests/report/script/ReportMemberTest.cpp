@@ -1,6 +1,6 @@
 // What report objects show their script: properties of their fonts and
-// frames, colours as colour numbers, flags as sets, data set members, and
-// the engine's members.
+// frames, colours as colour numbers, flags as sets, data set members, the
+// report's variables by name.
 #include "report/engine/ReportScriptHost.h"
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxMemoView.h"
@@ -119,6 +119,14 @@ TEST_F(ReportMembers, DataSetsWalkTheirRecordsFromTheScript) {
     }
 }
 
+TEST_F(ReportMembers, ReportVariablesAreReadAndSetByName) {
+    report.Variables().SetValue(QStringLiteral("Rate"), QStringLiteral("0.5"));
+    EXPECT_EQ(run(QStringLiteral("R := Report.Variables['Rate'] * 4")), Value(2.0));
+    EXPECT_EQ(run(QStringLiteral("Report.Variables['Rate'] := 2.5; R := Report.Variables['rate'] * 2")), Value(5.0));
+    EXPECT_EQ(run(QStringLiteral("Report.Variables['单位'] := 'it''s'; R := Report.Variables['单位']")), Value(QStringLiteral("it's")));
+    EXPECT_EQ(report.Variables().Value(QStringLiteral("单位")), QStringLiteral("'it''s'"));
+}
+
 TEST_F(ReportMembers, MembersThatDoNotExistFailAtTheirPlace) {
     const struct {
         const char* body;
@@ -129,6 +137,7 @@ TEST_F(ReportMembers, MembersThatDoNotExistFailAtTheirPlace) {
         {"R := Memo1.Font + 'x'", "Incompatible types for '+': Object and String"},
         {"Memo1.Font.Color := 'pink'", "'pink' is not a colour"},
         {"Memo1.Font.Resize(2)", "Unknown method 'Resize' of Memo1 (TfrxMemoView).Font"},
+        {"R := Report.Variables['Nope']", "Unknown variable 'Nope'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
