@@ -23,7 +23,7 @@ QSize DialogDesignSize(const TfrxDialogPage& page) {
 void PaintDialogDesign(QPainter& painter, const TfrxDialogPage& page, double scale) {
     // The form is built from the page and never shown; its widgets draw
     // themselves as they will look.
-    DialogForm form(const_cast<TfrxDialogPage&>(page));
+    DialogForm form(const_cast<TfrxDialogPage&>(page), nullptr, /*live=*/false);
     form.ensurePolished();
     const QRectF caption(0, 0, form.width() * scale, kCaptionHeight * scale);
     painter.save();

@@ -25,14 +25,14 @@ constexpr int kFrameHeight = 39;
 
 } // namespace
 
-DialogForm::DialogForm(TfrxDialogPage& page, QWidget* parent) : QDialog(parent), FPage(page) {
+DialogForm::DialogForm(TfrxDialogPage& page, QWidget* parent, bool live) : QDialog(parent), FPage(page) {
     setObjectName(page.Name());
     setWindowTitle(page.Caption);
     setModal(true);
     ApplyDialogFont(*this, page.Font);
     if (page.Color.isValid()) ApplyDialogColor(*this, page.Color, false);
 
-    BuildControls(page, this);
+    BuildControls(page, this, live);
     OrderTabs();
 
     const QSize client = ClientSize(page);
@@ -55,19 +55,22 @@ DialogForm::DialogForm(TfrxDialogPage& page, QWidget* parent) : QDialog(parent),
     if (page.Position == frxdlg::poDesigned) move(qRound(page.Left), qRound(page.Top));
 }
 
-DialogForm::~DialogForm() = default;
+DialogForm::~DialogForm() {
+    for (TfrxDialogControl* control : FPage.AllObjectsOf<TfrxDialogControl>())
+        if (control->Widget() && isAncestorOf(control->Widget())) control->ReleaseWidget();
+}
 
 QSize DialogForm::ClientSize(const TfrxDialogPage& page) {
     return {page.ClientWidth > 0 ? qRound(page.ClientWidth) : qMax(1, qRound(page.Width) - kFrameWidth),
             page.ClientHeight > 0 ? qRound(page.ClientHeight) : qMax(1, qRound(page.Height) - kFrameHeight)};
 }
 
-void DialogForm::BuildControls(const TfrxComponent& container, QWidget* parent) {
+void DialogForm::BuildControls(const TfrxComponent& container, QWidget* parent, bool live) {
     for (TfrxComponent* c : container.Objects()) {
         auto* control = qobject_cast<TfrxDialogControl*>(c);
         if (!control) continue;
-        QWidget* widget = control->CreateWidget(parent);
-        BuildControls(*control, widget);
+        QWidget* widget = control->CreateWidget(parent, live);
+        BuildControls(*control, widget, live);
     }
 }
 
@@ -88,7 +91,7 @@ void DialogForm::ChainTabs(const TfrxComponent& container, QWidget*& previous) {
                      [&](const TfrxDialogControl* a, const TfrxDialogControl* b) { return key(a) < key(b); });
     for (TfrxDialogControl* c : controls) {
         QWidget* w = c->Widget();
-        if (w && w->focusPolicy() != Qt::NoFocus) {
+        if (w && isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) {
             if (previous) setTabOrder(previous, w);
             previous = w;
         }

@@ -15,7 +15,9 @@ namespace jx::engine {
 class DialogForm : public QDialog {
     Q_OBJECT
 public:
-    explicit DialogForm(TfrxDialogPage& page, QWidget* parent = nullptr);
+    // `live`: the form the user answers; otherwise a picture of it whose
+    // widgets the controls do not follow.
+    explicit DialogForm(TfrxDialogPage& page, QWidget* parent = nullptr, bool live = true);
     ~DialogForm() override;
 
     // OnShow, the modal loop until the page has a ModalResult, OnHide.
@@ -36,7 +38,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void BuildControls(const TfrxComponent& container, QWidget* parent);
+    void BuildControls(const TfrxComponent& container, QWidget* parent, bool live);
     void OrderTabs();
     void ChainTabs(const TfrxComponent& container, QWidget*& previous);
 

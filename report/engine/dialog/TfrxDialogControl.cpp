@@ -33,9 +33,8 @@ void TfrxDialogControl::SetFocus() {
     if (FWidget) FWidget->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* TfrxDialogControl::CreateWidget(QWidget* parent) {
+QWidget* TfrxDialogControl::CreateWidget(QWidget* parent, bool live) {
     QWidget* w = MakeWidget(parent);
-    FWidget = w;
     w->setObjectName(Name());
     w->setGeometry(qRound(Left), qRound(Top), qMax(0, qRound(Width)), qMax(0, qRound(Height)));
     if (!ParentFont) jx::engine::ApplyDialogFont(*w, Font);
@@ -44,9 +43,21 @@ QWidget* TfrxDialogControl::CreateWidget(QWidget* parent) {
     if (!TabStop) w->setFocusPolicy(Qt::NoFocus);
     w->setEnabled(FEnabled);
     w->setVisible(FVisible);
-    w->installEventFilter(this);
     WidgetPlaced(*w);
+    if (live) {
+        FWidget = w;
+        w->installEventFilter(this);
+    } else {
+        w->disconnect(this);
+    }
     return w;
+}
+
+void TfrxDialogControl::ReleaseWidget() {
+    if (!FWidget) return;
+    FWidget->removeEventFilter(this);
+    FWidget->disconnect(this);
+    FWidget = nullptr;
 }
 
 bool TfrxDialogControl::eventFilter(QObject* watched, QEvent* event) {

@@ -43,8 +43,12 @@ public:
     void SetEnabled(bool enabled);
 
     // Makes the control's widget as a child of `parent` (which owns it),
-    // showing the control's values; the control follows it from then on.
-    QWidget* CreateWidget(QWidget* parent);
+    // showing the control's values; a live one is followed by the control
+    // from then on, another one (a picture of the form) is left alone.
+    QWidget* CreateWidget(QWidget* parent, bool live = true);
+    // Lets go of the live widget before it goes: what it signals while it is
+    // destroyed no longer reaches the control.
+    void ReleaseWidget();
     // The live widget, or null while the page is not shown.
     QWidget* Widget() const { return FWidget; }
     // The page the control lies on, or null.

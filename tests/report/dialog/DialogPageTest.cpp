@@ -5,7 +5,9 @@
 
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/dialog/DialogDesignPicture.h"
 #include "report/engine/dialog/TfrxDialogPage.h"
+#include "report/engine/dialog/TfrxTextControls.h"
 #include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
 
@@ -13,8 +15,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -158,6 +163,31 @@ end.)"));
     EXPECT_EQ(textsOf(report, QStringLiteral("NoteMemo")), QStringList{QStringLiteral("第一行\r\n第二行\r\n|True")});
 }
 
+// The designer may draw the page while its form is open (the designer's
+// preview): the controls stay with the form the user answers.
+TEST_F(DialogPages, APictureOfTheOpenPageLeavesTheFormAlone) {
+    report.LoadFromFile(fixture(QStringLiteral("order.fr3")));
+    auto* page = qobject_cast<TfrxDialogPage*>(report.FindObject(QStringLiteral("DialogPage1")));
+    auto* edit = qobject_cast<TfrxEditControl*>(report.FindObject(QStringLiteral("Edit1")));
+    ASSERT_TRUE(page && edit);
+    QWidget* followed = nullptr;
+    QLineEdit* shown = nullptr;
+    const bool prepared = prepare({[&](QWidget& form) {
+        QImage image(engine::DialogDesignSize(*page), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        engine::PaintDialogDesign(painter, *page, 1.0);
+        painter.end();
+        followed = edit->Widget();
+        shown = &control<QLineEdit>(form, "Edit1");
+        DialogAnswers::Type(shown, QStringLiteral("赵六"));
+        click(form, "BtnOk");
+    }});
+
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(followed, shown);
+    EXPECT_EQ(textsOf(report, QStringLiteral("NameMemo")), QStringList{QStringLiteral("姓名：赵六")});
+}
+
 struct Ending {
     const char* name;
     std::function<void(QWidget&)> act;
@@ -195,6 +225,7 @@ TEST_F(DialogPages, SeveralPagesComeUpInOrder) {
     const bool prepared = prepare({
         [](QWidget& form) {
             control<QLineEdit>(form, "StepEdit").setText(QStringLiteral("二"));
+            control<QListWidget>(form, "StepList").setCurrentRow(1);
             click(form, "BtnNext");
         },
         [&](QWidget& form) {
@@ -209,6 +240,8 @@ TEST_F(DialogPages, SeveralPagesComeUpInOrder) {
     // The hidden page and the page without controls are not shown.
     EXPECT_EQ(titles, (QStringList{QStringLiteral("第一步"), QStringLiteral("第二步")}));
     EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("二/7")});
+    // What was chosen stays when the form is gone.
+    EXPECT_EQ(textsOf(report, QStringLiteral("ListMemo")), QStringList{QStringLiteral("乙/1")});
 }
 
 // A button or a picture button of the Cancel kind (which stores no result
