@@ -464,4 +464,32 @@ void IndexedPropertyNode::assign(Frame& f, const Value& value) const {
     if (!found) fail(QStringLiteral("Indexed property '%1' of %2 cannot be assigned to").arg(name_, objectLabel(object)));
 }
 
+namespace {
+
+bool inherits(const QMetaObject* meta, const QString& className) {
+    for (; meta; meta = meta->superClass()) {
+        QString name = QString::fromLatin1(meta->className());
+        name = name.mid(name.lastIndexOf(u':') + 1); // without its namespace
+        if (name.compare(className, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Value ClassCheckNode::eval(Frame& f) const {
+    const Value v = operand_->eval(f);
+    QObject* object = nullptr;
+    try {
+        object = v.toObject();
+    } catch (...) {
+        rethrowHere();
+    }
+    const bool matches = object && inherits(object->metaObject(), className_);
+    if (!cast_) return matches;
+    if (!object) return v;
+    if (!matches) fail(QStringLiteral("Invalid class typecast: %1 is not a %2").arg(objectLabel(object), className_));
+    return v;
+}
+
 } // namespace jx::script

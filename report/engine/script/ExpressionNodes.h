@@ -259,6 +259,20 @@ private:
     ExprPtr operand_;
 };
 
+// x is TClass: the object is of that class or one derived from it (nil is
+// not); x as TClass: the object itself when it is, a failure when not.
+class ClassCheckNode final : public ExprNode {
+public:
+    ClassCheckNode(const Source* s, int pos, ExprPtr operand, QString className, bool cast)
+        : ExprNode(s, pos), operand_(std::move(operand)), className_(std::move(className)), cast_(cast) {}
+    Value eval(Frame& f) const override;
+
+private:
+    ExprPtr operand_;
+    QString className_;
+    bool cast_;
+};
+
 // [a, b, lo..hi]: a set, also the bounds of VarArrayCreate and the list of
 // Format.
 class SetNode final : public ExprNode {

@@ -94,6 +94,7 @@ private:
     ExprPtr parsePostfix(ExprPtr base);
     std::vector<ExprPtr> parseIndexes();
     ExprPtr parseSet();
+    ExprPtr parseClassCheck(ExprPtr operand, bool cast);
     ExprPtr parseIdentifier();
     // with: the object of each open with-statement is kept in a hidden slot
     // of the routine (or of the script); names that are members of it refer

@@ -129,6 +129,12 @@ ExprPtr Parser::parseRelation() {
         case Tok::LessEqual: op = BinaryOp::LessEqual; break;
         case Tok::GreaterEqual: op = BinaryOp::GreaterEqual; break;
         case Tok::In: op = BinaryOp::In; break;
+        case Tok::Identifier:
+            if (is(tok_.text, "is")) {
+                left = parseClassCheck(std::move(left), false);
+                continue;
+            }
+            return left;
         default: return left;
         }
         const int pos = tok_.offset;
@@ -166,6 +172,12 @@ ExprPtr Parser::parseTerm() {
         case Tok::And: op = BinaryOp::And; break;
         case Tok::Shl: op = BinaryOp::Shl; break;
         case Tok::Shr: op = BinaryOp::Shr; break;
+        case Tok::Identifier:
+            if (is(tok_.text, "as")) {
+                left = parseClassCheck(std::move(left), true);
+                continue;
+            }
+            return left;
         default: return left;
         }
         const int pos = tok_.offset;
@@ -195,6 +207,14 @@ ExprPtr Parser::parseFactor() {
         return parseFactor();
     }
     return parsePostfix(parsePrimary());
+}
+
+// x is TClass, x as TClass
+ExprPtr Parser::parseClassCheck(ExprPtr operand, bool cast) {
+    const int pos = tok_.offset;
+    advance();
+    const QString className = expectIdentifier("Class name");
+    return std::make_unique<ClassCheckNode>(src(), pos, std::move(operand), className, cast);
 }
 
 // ---- operands ----

@@ -21,6 +21,8 @@
 // - Sets ([fsBold, fsItalic], [1, 3..5]) serve 'in', flags properties and
 //   list arguments (Format, VarArrayCreate); arrays (array[lo..hi, ...] of T,
 //   array of T, VarArrayCreate) are values copied on assignment.
+// - 'x is TClass' and 'x as TClass' check an object's class (or one it
+//   derives from) by name.
 // - with, try..except (on E: Exception do), try..finally and raise work as
 //   in Pascal; every failure is an Exception, and a run that has spent its
 //   step budget is not caught. type, record, class, goto, label and uses

@@ -138,6 +138,21 @@ TEST_F(ScriptConstructTest, ObjectMembersTakeListsIndexesAndStandForMethods) {
     });
 }
 
+TEST_F(ScriptConstructTest, ClassChecksAndCasts) {
+    check({
+        {"var R: Boolean; begin R := Memo1 is TestMemo end.", true},
+        {"var R: Boolean; begin R := Memo1 is QObject end.", true},
+        {"var R: Boolean; begin R := Memo1 is TfrxBand end.", false},
+        {"var R: Boolean; m: Variant; begin m := nil; R := m is TestMemo end.", false},
+        {"var R: string; begin R := (Memo1 as TestMemo).Text end.", "abc"},
+        {"var R: string; s: Variant; begin s := Memo2; if s is TestMemo then R := 'memo' else R := 'other' end.", "memo"},
+    });
+    const ScriptError e = failure(QStringLiteral("var R: string;\nbegin\n  R := (Memo1 as TfrxBand).Text\nend."));
+    EXPECT_EQ(e.detail(), QStringLiteral("Invalid class typecast: Memo1 (jx::test::TestMemo) is not a TfrxBand"));
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(e.column(), 15);
+}
+
 TEST_F(ScriptConstructTest, TryExceptFinallyAndRaise) {
     check({
         {"var R: string; begin try R := 'a'; R := R + IntToStr(1 div 0); R := 'not here' except R := R + '!' end end.", "a!"},
