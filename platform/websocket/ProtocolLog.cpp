@@ -51,11 +51,9 @@ void ProtocolLog::appendTimeStamp(QByteArray& out) {
         stampPrefix_ = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
     }
     const int millis = int(now % 1000);
+    const char fraction[] = {'.', char('0' + millis / 100), char('0' + millis / 10 % 10), char('0' + millis % 10)};
     out += stampPrefix_;
-    out += '.';
-    out += char('0' + millis / 100);
-    out += char('0' + millis / 10 % 10);
-    out += char('0' + millis % 10);
+    out.append(fraction, sizeof fraction);
 }
 
 void ProtocolLog::write(const QString& connectionId, const QString& line) { writeLine(connectionId, {}, line); }
@@ -72,7 +70,10 @@ void ProtocolLog::writeLine(QStringView connectionId, QStringView direction, QSt
     appendTimeStamp(line_);
     // Connection ids and directions are plain ASCII.
     const auto appendAscii = [this](QStringView ascii) {
-        for (const QChar c : ascii) line_ += char(c.unicode() < 0x80 ? c.unicode() : '?');
+        const qsizetype at = line_.size();
+        line_.resize(at + ascii.size());
+        char* out = line_.data() + at;
+        for (const QChar c : ascii) *out++ = char(c.unicode() < 0x80 ? c.unicode() : '?');
     };
     if (!connectionId.isEmpty()) {
         line_ += " [";

@@ -91,7 +91,9 @@ bool mayHoldSecrets(QStringView text) {
         QLatin1StringView("cookie"), QLatin1StringView("token"), QLatin1StringView("authorization"),
         QLatin1StringView("\\u")};
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t first = text[i].toCaseFolded().unicode();
+        const char16_t c = text[i].unicode();
+        const char16_t first = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c)
+                                        : text[i].toCaseFolded().unicode();
         for (const QLatin1StringView trigger : kTriggers)
             if (first == char16_t(trigger.front().unicode()) && text.sliced(i).startsWith(trigger, Qt::CaseInsensitive))
                 return true;

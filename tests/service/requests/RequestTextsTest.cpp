@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral(R"({"serviceParameters":{"headers":[{"name":"Cookie","value":"***"}]}})")},
         MaskCase{"HeadersAnywhereAnyCase", QStringLiteral(R"({"x":{"Headers":{"Cookie":"c","n":1}}})"),
                  QStringLiteral(R"({"x":{"Headers":{"Cookie":"***","n":"***"}}})")},
+        // Names are compared as Qt folds case: capitals, and "ſ" standing for "s".
+        MaskCase{"HeadersInCapitalsWithALongS", QStringLiteral(R"({"x":{"HEADERſ":{"Cookie":"c"}}})"),
+                 QStringLiteral(R"({"x":{"HEADERſ":{"Cookie":"***"}}})")},
         MaskCase{"NotJson", QStringLiteral(R"({"serviceParameters":{"headers":[{"name":"Cookie","value":"sid=1"}]})"),
                  QStringLiteral(R"({"serviceParameters":{"headers":[{"name":"Cookie","value":"***"}]})")},
         MaskCase{"NotJsonCutInsideTheValue", QStringLiteral(R"({"headers":[{"name":"Cookie","value":"sid=1)"),
