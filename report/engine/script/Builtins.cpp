@@ -391,6 +391,47 @@ Value SetLength(Runtime&, Value* a, int) {
     return {};
 }
 
+// ---- sets ----
+
+// Include(var s, x), Exclude(var s, x): on a set, or on flags held as an integer.
+Value Include(Runtime&, Value* a, int) {
+    if (a[0].type() == ValueType::Integer) {
+        a[0] = a[0].asInt() | a[1].toInt();
+        return {};
+    }
+    std::vector<Value> items = listOf(a[0]);
+    if (!isElementOf(a[1], Value::set(items))) items.push_back(a[1]);
+    a[0] = Value::set(std::move(items));
+    return {};
+}
+
+Value Exclude(Runtime&, Value* a, int) {
+    if (a[0].type() == ValueType::Integer) {
+        a[0] = a[0].asInt() & ~a[1].toInt();
+        return {};
+    }
+    std::vector<Value> items;
+    for (const Value& item : listOf(a[0]))
+        if (!valuesEqual(item, a[1])) items.push_back(item);
+    a[0] = Value::set(std::move(items));
+    return {};
+}
+
+// ---- small helpers of Pascal and its string units ----
+
+Value Assigned(Runtime&, Value* a, int) { return a[0].type() == ValueType::Object ? a[0].asObject() != nullptr : !a[0].isNull(); }
+Value Succ(Runtime&, Value* a, int) { return applyBinary(BinaryOp::Add, a[0], Value(1)); }
+Value Pred(Runtime&, Value* a, int) { return applyBinary(BinaryOp::Subtract, a[0], Value(1)); }
+Value Odd(Runtime&, Value* a, int) { return (a[0].toInt() & 1) != 0; }
+Value Sqr(Runtime&, Value* a, int) { return applyBinary(BinaryOp::Multiply, a[0], a[0]); }
+Value BoolToStr(Runtime&, Value* a, int n) {
+    const bool b = a[0].toBool();
+    if (n > 1 && a[1].toBool()) return b ? QStringLiteral("True") : QStringLiteral("False");
+    return b ? QStringLiteral("-1") : QStringLiteral("0");
+}
+Value LeftStr(Runtime&, Value* a, int) { return text(a[0]).left(qsizetype(std::max<qint64>(0, a[1].toInt()))); }
+Value RightStr(Runtime&, Value* a, int) { return text(a[0]).right(qsizetype(std::max<qint64>(0, a[1].toInt()))); }
+
 // ---- failures ----
 
 Value ExceptionMessage(Runtime& rt, Value*, int) { return rt.handledMessage; }
@@ -440,6 +481,14 @@ const Builtin kBuiltins[] = {
     {"Low", 1, 1, Low, false},                   {"High", 1, 1, High, false},
     {"VarIsArray", 1, 1, VarIsArray, false},     {"SetLength", 2, 2, SetLength, true, 0b1},
     {"ExceptionMessage", 0, 0, ExceptionMessage, false}, {"FormatMaskText", 2, 2, FormatMaskText, false},
+    {"Include", 2, 2, Include, true, 0b1},        {"Exclude", 2, 2, Exclude, true, 0b1},
+    {"Assigned", 1, 1, Assigned, false},         {"VarIsEmpty", 1, 1, VarIsNull, false},
+    {"Succ", 1, 1, Succ, false},                 {"Pred", 1, 1, Pred, false},
+    {"Odd", 1, 1, Odd, false},                   {"Sqr", 1, 1, Sqr, false},
+    {"BoolToStr", 1, 2, BoolToStr, false},       {"LeftStr", 2, 2, LeftStr, false},
+    {"RightStr", 2, 2, RightStr, false},         {"MidStr", 3, 3, Copy, false},
+    {"AnsiPos", 2, 2, Pos, false},               {"AnsiCompareText", 2, 2, CompareText, false},
+    {"AnsiCompareStr", 2, 2, CompareStr, false},
 };
 
 } // namespace

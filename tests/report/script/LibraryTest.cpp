@@ -78,6 +78,18 @@ TEST_F(ScriptLibraryTest, FunctionsGiveTheirResults) {
         {"VarIsArray(VarArrayCreate([0, 1], varVariant))", true},
         {"VarIsArray('x')", false},
         {"High('abc')", 3},
+        {"Assigned(nil)", false},
+        {"Assigned(1)", true},
+        {"Succ(4)", 5},
+        {"Pred(4)", 3},
+        {"Odd(3)", true},
+        {"Sqr(1.5)", 2.25},
+        {"BoolToStr(True, True)", "True"},
+        {"BoolToStr(False)", "0"},
+        {"LeftStr('abcdef', 2)", "ab"},
+        {"RightStr('abcdef', 2)", "ef"},
+        {"MidStr('abcdef', 2, 3)", "bcd"},
+        {"AnsiPos('c', 'abc')", 3},
         {"FormatMaskText('000-0000;0;_', '5551234')", "555-1234"},
         {"FormatMaskText('!(999) 000-0000;1;_', '(010) 555-1234')", "(010) 555-1234"},
         {"FormatMaskText('>LL-0000;0;_', 'ab12')", "AB-12__"},
@@ -107,6 +119,8 @@ TEST_F(ScriptLibraryTest, ProceduresChangeTheVariablesTheyAreGiven) {
         {"var R: Integer; h, n, s, ms: Integer; begin DecodeTime(EncodeTime(13, 5, 9, 250), h, n, s, ms); R := ((h * 60 + n) * 60 + s) * 1000 + ms end.", 47109250},
         {"var R: string; a: array of string; begin SetLength(a, 2); a[0] := 'x'; SetLength(a, 3); a[2] := 'z'; R := a[0] + a[1] + a[2] end.", "xz"},
         {"var R: string; begin R := 'abcd'; SetLength(R, 2) end.", "ab"},
+        {"var R: Boolean; s: Variant; begin s := [1]; Include(s, 2); Include(s, 1); Exclude(s, 1); R := s = [2] end.", true},
+        {"var R: Integer; begin R := 1; Include(R, 4); Exclude(R, 1) end.", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

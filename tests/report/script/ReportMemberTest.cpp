@@ -82,6 +82,8 @@ TEST_F(ReportMembers, FontAndFramePropertiesAreReadAndWrittenThrough) {
         // A font held in a variable is the memo's font.
         {"R := Memo1.Font; R.Size := 20; R := Memo1.Font.Size", 20.0},
         {"Memo1.HAlign := haRight; R := Memo1.HAlign = haRight", true},
+        {"Memo1.Font.Style := [fsBold]; Include(Memo1.Font.Style, fsUnderline); Exclude(Memo1.Font.Style, fsBold);"
+         "R := Memo1.Font.Style = [fsUnderline]", true},
     };
     for (const auto& c : reads) {
         SCOPED_TRACE(c.body);
