@@ -108,6 +108,8 @@ TEST_F(ReportMembers, DataSetsWalkTheirRecordsFromTheScript) {
         {"R := Orders.RecordCount", qint64(3)},
         {"R := Orders.IsEmpty", false},
         {"Orders.First; Orders.Next; Orders.Prior; R := <订单.\"Qty\">", qint64(10)},
+        {"with Orders do begin First; R := 0; while not Eof do begin R := R + FieldByName('Qty').AsInteger; Next end end",
+         qint64(60)},
         // Data sets given in code are known by their user names too.
         {"订单.First; R := 订单.Eof", false},
     };
