@@ -426,7 +426,20 @@ ExprPtr Parser::parseIdentifier() {
             return std::make_unique<CastNode>(src(), pos, type, std::move(args[0]));
         }
     }
-    if (const Builtin* builtin = findBuiltin(name)) {
+    const Builtin* builtin = findBuiltin(name);
+    if (builtin && context_.host) {
+        // A report object or variable of a built-in's name (a memo "Odd", "Date")
+        // is meant where the name is not called: Odd.Visible, Date.Text := ...
+        const bool called = tok_.kind == Tok::LParen || (builtin->minArgs == 0 && tok_.kind != Tok::Dot &&
+                                                         tok_.kind != Tok::Assign && tok_.kind != Tok::LBracket);
+        if (!called) {
+            try {
+                if (context_.host->variableSlot(name) >= 0 || context_.host->findObject(name)) builtin = nullptr;
+            } catch (const Exception&) {
+            }
+        }
+    }
+    if (builtin) {
         std::vector<ExprPtr> args = parseArgsIfAny();
         checkArity(id, int(args.size()), builtin->minArgs, builtin->maxArgs);
         for (size_t i = 0; i < args.size(); ++i)

@@ -138,6 +138,16 @@ TEST_F(ScriptConstructTest, ObjectMembersTakeListsIndexesAndStandForMethods) {
     });
 }
 
+TEST_F(ScriptConstructTest, ObjectsNamedLikeBuiltInsAreTheObjectsWhereNotCalled) {
+    host.memo(QStringLiteral("Odd"));
+    host.memo(QStringLiteral("Date"));
+    check({
+        {"var R: string; begin Odd.Text := 'o'; Date.Text := 'd'; R := Odd.Text + Date.Text + IntToStr(Ord(Odd(3))) end.", "od1"},
+        {"var R: Boolean; begin R := Date > 0 end.", true},
+        {"var R: Boolean; begin with Odd do Visible := False; R := Odd.Visible end.", false},
+    });
+}
+
 TEST_F(ScriptConstructTest, ClassChecksAndCasts) {
     check({
         {"var R: Boolean; begin R := Memo1 is TestMemo end.", true},
