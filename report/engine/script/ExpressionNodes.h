@@ -45,6 +45,7 @@ public:
     bool isAssignable() const override { return !isConstant_; }
     void assign(Frame& f, const Value& value) const override;
     Value* ref(Frame& f) const override { return isConstant_ ? nullptr : &f.globals[slot_]; }
+    int slot() const { return slot_; }
 
 private:
     int slot_;

@@ -513,6 +513,14 @@ const QMetaObject* Parser::staticMetaOf(const ExprNode& node) const {
             return nullptr;
         }
     }
+    // The object of an open with-statement (with Memo1, Frame do).
+    const auto* local = dynamic_cast<const LocalNode*>(&node);
+    const auto* global = dynamic_cast<const GlobalNode*>(&node);
+    if (local || global) {
+        for (const WithScope& with : withs_)
+            if (with.local == bool(local) && with.slot == (local ? local->slot() : global->slot())) return with.meta;
+        return nullptr;
+    }
     if (const auto* property = dynamic_cast<const PropertyNode*>(&node)) {
         const QMetaObject* owner = staticMetaOf(property->object());
         if (!owner) return nullptr;
@@ -530,8 +538,9 @@ ExprPtr Parser::withMember(const Token& name, bool fallback) {
     if (fallback) {
         if (!withs_.empty()) with = &withs_.back();
     } else {
-        for (auto it = withs_.rbegin(); it != withs_.rend() && !with; ++it)
-            if (it->meta && hasMember(*it->meta, name.text)) with = &*it;
+        // Innermost first; one whose members are known only when run hides the outer ones.
+        for (auto it = withs_.rbegin(); it != withs_.rend() && !with && it->meta; ++it)
+            if (hasMember(*it->meta, name.text)) with = &*it;
     }
     if (!with) return nullptr;
     ExprPtr object = withObject(*with, name.offset);

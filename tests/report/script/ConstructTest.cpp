@@ -122,6 +122,9 @@ TEST_F(ScriptConstructTest, WithStatements) {
         // A script variable of the same name as a member: the member wins inside.
         {"var R: string; Caption: string; begin Caption := 'mine'; with Memo1 do R := Caption end.", "caption of Memo1"},
         {"var R: string; m: Variant; begin m := Memo2; with m do Text := 'by variable'; R := Memo2.Text end.", "by variable"},
+        // An inner object known only when run hides the members of an outer one.
+        {"var R: string; m: Variant; begin m := Memo2; with Memo1 do with m do Text := 'inner'; R := Memo1.Text + '/' + Memo2.Text end.",
+         "abc/inner"},
         {"var R: Integer; procedure P; var i: Integer; begin with Memo1 do for i := 1 to 3 do Tag := Tag + i end;"
          "begin P; P; R := Memo1.Tag end.", 12},
     });

@@ -82,6 +82,8 @@ TEST_F(ReportMembers, FontAndFramePropertiesAreReadAndWrittenThrough) {
         // A font held in a variable is the memo's font.
         {"R := Memo1.Font; R.Size := 20; R := Memo1.Font.Size", 20.0},
         {"Memo1.HAlign := haRight; R := Memo1.HAlign = haRight", true},
+        {"with Memo1.Font do begin Size := 12; Style := [fsItalic] end; R := (Memo1.Font.Size = 12) and (fsItalic in Memo1.Font.Style)", true},
+        {"with Memo1, Frame do begin Typ := [ftRight]; Color := clGreen end; R := Memo1.Frame.Color = clGreen", true},
         {"Memo1.Font.Style := [fsBold]; Include(Memo1.Font.Style, fsUnderline); Exclude(Memo1.Font.Style, fsBold);"
          "R := Memo1.Font.Style = [fsUnderline]", true},
     };
