@@ -4,6 +4,7 @@
 #include "tests/report/script/TestHost.h"
 
 #include "report/engine/script/ScriptError.h"
+#include "tests/report/script/ScriptExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,7 @@ protected:
     void check(const Case* cases, size_t count) {
         for (size_t i = 0; i < count; ++i) {
             SCOPED_TRACE(cases[i].script);
-            try {
-                EXPECT_EQ(run(QString::fromUtf8(cases[i].script)), cases[i].expected);
-            } catch (const Exception& e) {
-                ADD_FAILURE() << e.message().toStdString();
-            }
+            ExpectValue([&] { return run(QString::fromUtf8(cases[i].script)); }, cases[i].expected);
         }
     }
     template <size_t N>
@@ -52,13 +49,7 @@ protected:
 
     // The failure of a script: its detail and place.
     ScriptError failure(const QString& script) {
-        try {
-            run(script);
-        } catch (const ScriptError& e) {
-            return e;
-        }
-        ADD_FAILURE() << "no failure: " << script.toStdString();
-        return ScriptError::at(script::Source{}, 0, QString());
+        return FailureOf([&] { run(script); });
     }
 
     TestHost host;

@@ -5,6 +5,7 @@
 
 #include "report/engine/script/DateTimeSerial.h"
 #include "report/engine/script/ScriptError.h"
+#include "tests/report/script/ScriptExpect.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -97,11 +98,7 @@ TEST_F(ScriptLibraryTest, FunctionsGiveTheirResults) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
-        try {
-            EXPECT_EQ(eval(c.expression), c.expected);
-        } catch (const Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
+        ExpectValue([&] { return eval(c.expression); }, c.expected);
     }
 }
 
@@ -124,11 +121,7 @@ TEST_F(ScriptLibraryTest, ProceduresChangeTheVariablesTheyAreGiven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        try {
-            EXPECT_EQ(run(c.script), c.expected);
-        } catch (const Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
+        ExpectValue([&] { return run(c.script); }, c.expected);
     }
 }
 
@@ -150,12 +143,7 @@ TEST_F(ScriptLibraryTest, UnfittingArgumentsFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
-        try {
-            eval(c.expression);
-            ADD_FAILURE() << "no failure";
-        } catch (const script::ScriptError& e) {
-            EXPECT_EQ(e.detail(), QString::fromUtf8(c.detail));
-        }
+        EXPECT_EQ(FailureOf([&] { eval(c.expression); }).detail(), QString::fromUtf8(c.detail));
     }
 }
 

@@ -8,12 +8,9 @@
 #include "report/engine/TfrxUserDataSet.h"
 #include "report/engine/script/ScriptEngine.h"
 #include "report/engine/script/ScriptError.h"
+#include "tests/report/script/ScriptExpect.h"
 
 #include <gtest/gtest.h>
-
-namespace jx::script {
-inline void PrintTo(const Value& v, std::ostream* os) { *os << v.describe().toStdString(); }
-} // namespace jx::script
 
 namespace jx::test {
 namespace {
@@ -89,11 +86,7 @@ TEST_F(ReportMembers, FontAndFramePropertiesAreReadAndWrittenThrough) {
     };
     for (const auto& c : reads) {
         SCOPED_TRACE(c.body);
-        try {
-            EXPECT_EQ(run(QString::fromUtf8(c.body)), c.expected);
-        } catch (const Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
+        ExpectValue([&] { return run(QString::fromUtf8(c.body)); }, c.expected);
     }
 }
 
@@ -117,11 +110,7 @@ TEST_F(ReportMembers, DataSetsWalkTheirRecordsFromTheScript) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        try {
-            EXPECT_EQ(run(QString::fromUtf8(c.body)), c.expected);
-        } catch (const Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
+        ExpectValue([&] { return run(QString::fromUtf8(c.body)); }, c.expected);
     }
 }
 
@@ -147,13 +136,9 @@ TEST_F(ReportMembers, MembersThatDoNotExistFailAtTheirPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        try {
-            run(QString::fromUtf8(c.body));
-            ADD_FAILURE() << "no error";
-        } catch (const script::ScriptError& e) {
-            EXPECT_EQ(e.detail(), QString::fromUtf8(c.detail));
-            EXPECT_EQ(e.line(), 3);
-        }
+        const script::ScriptError e = FailureOf([&] { run(QString::fromUtf8(c.body)); });
+        EXPECT_EQ(e.detail(), QString::fromUtf8(c.detail));
+        EXPECT_EQ(e.line(), 3);
     }
 }
 

@@ -6,16 +6,13 @@
 #include "report/engine/script/Expression.h"
 #include "report/engine/script/ScriptEngine.h"
 #include "report/engine/script/ScriptHost.h"
+#include "tests/report/script/ScriptExpect.h"
 
 #include <QMetaEnum>
 #include <QObject>
 #include <functional>
 #include <map>
 #include <ostream>
-
-namespace jx::script {
-inline void PrintTo(const Value& v, std::ostream* os) { *os << v.describe().toStdString(); }
-} // namespace jx::script
 
 namespace jx::test {
 
