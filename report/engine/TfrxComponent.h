@@ -33,6 +33,12 @@ public:
     void SetParent(TfrxComponent* parent, int index = -1);
     // Whether objects of that class may be placed directly inside this one.
     virtual bool CanContain(const QMetaObject& childClass) const;
+    // Whether a stored property ("Fill.StartColor") belongs in the template
+    // with the object's present settings.
+    virtual bool StoresProperty(QStringView name) const {
+        Q_UNUSED(name);
+        return true;
+    }
 
     // The report this object belongs to (itself for a report), or null.
     TfrxReport* Report() const;

@@ -1,6 +1,7 @@
 #pragma once
 // A view: an object that shows something on a band (memo, picture, line,
 // shape). A view may be bound to a field of a data set.
+#include "report/engine/TfrxFill.h"
 #include "report/engine/TfrxFrame.h"
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReportComponent.h"
@@ -17,6 +18,8 @@ class TfrxView : public TfrxReportComponent {
     Q_PROPERTY(QString DataField MEMBER DataField)
     Q_PROPERTY(TfrxFrame Frame MEMBER Frame)
     Q_PROPERTY(QColor Color MEMBER Color)
+    Q_PROPERTY(frxfill::TfrxFillType FillType MEMBER FillType)
+    Q_PROPERTY(TfrxFill Fill MEMBER Fill)
     Q_PROPERTY(bool Printable MEMBER Printable)
     Q_PROPERTY(QString TagStr MEMBER TagStr)
     Q_PROPERTY(frx::TfrxShiftMode ShiftMode MEMBER ShiftMode)
@@ -50,8 +53,10 @@ public:
 
     QString DataField;
     TfrxFrame Frame;
-    // Fill colour; invalid means no fill.
+    // Fill colour (the brush's back colour); invalid means no fill.
     QColor Color;
+    frxfill::TfrxFillType FillType = frxfill::ftBrush;
+    TfrxFill Fill;
     bool Printable = true;
     QString TagStr;
     // Moves down with the views above it that grow: by their growth
@@ -61,9 +66,17 @@ public:
     QString OnAfterData;
 
     bool CanContain(const QMetaObject& childClass) const override;
+    // Only the settings of the fill kind in use go into the template (the
+    // Windows engine knows no others on that kind).
+    bool StoresProperty(QStringView name) const override;
+
+    // The fill outputs paint when it is more than the plain Color (a
+    // pattern, a gradient, glass); null otherwise.
+    std::shared_ptr<const TfrxAreaFill> PaintedFill() const;
 
 private:
     QPointer<TfrxDataSet> FDataSet;
+    mutable std::shared_ptr<const TfrxAreaFill> FPaintedFill;
     QString FDataSetName;
 };
 

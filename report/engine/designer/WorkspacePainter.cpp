@@ -38,6 +38,7 @@ bool preparedOf(const TfrxView& view, const QRectF& rect, PreparedObject& o) {
     o.Rect = rect;
     o.Frame = view.Frame;
     o.Fill = view.Color;
+    o.AreaFill = view.PaintedFill();
     if (auto* memo = qobject_cast<const TfrxCustomMemoView*>(&view)) {
         o.Kind = PreparedKind::Text;
         o.Text = memo->Text();
@@ -64,6 +65,7 @@ bool preparedOf(const TfrxView& view, const QRectF& rect, PreparedObject& o) {
         o.Kind = PreparedKind::Line;
         o.Diagonal = line->Diagonal;
         o.Fill = QColor();
+        o.AreaFill = nullptr;
     } else if (auto* shape = qobject_cast<const TfrxShapeView*>(&view)) {
         o.Kind = PreparedKind::Shape;
         o.Shape = shape->Shape;

@@ -1,5 +1,6 @@
 #include "report/engine/output/PageRenderer.h"
 
+#include "report/engine/output/FillPainter.h"
 #include "report/engine/prepare/TextLayout.h"
 
 #include <QFontMetricsF>
@@ -164,10 +165,46 @@ void drawPicture(QPainter& painter, const PreparedObject& o, const QRectF& r, do
     painter.restore();
 }
 
+// The background of a view's rectangle: its colour, or its fill.
+void fillBox(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
+    if (o.AreaFill) {
+        QPainterPath area;
+        area.addRect(r);
+        PaintAreaFill(painter, area, *o.AreaFill, k);
+    } else if (o.Fill.isValid()) {
+        painter.fillRect(r, o.Fill);
+    }
+}
+
+QPainterPath shapeOutline(const PreparedObject& o, const QRectF& r, double k) {
+    QPainterPath path;
+    switch (o.Shape) {
+    case frx::skRectangle: path.addRect(r); break;
+    case frx::skRoundRectangle: path.addRoundedRect(r, o.Curve * k, o.Curve * k); break;
+    case frx::skEllipse: path.addEllipse(r); break;
+    case frx::skTriangle:
+        path.addPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        path.closeSubpath();
+        break;
+    case frx::skDiamond:
+        path.addPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                                   QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        path.closeSubpath();
+        break;
+    case frx::skDiagonal1:
+    case frx::skDiagonal2: break;
+    }
+    return path;
+}
+
 void drawShape(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
     painter.save();
+    if (o.AreaFill) {
+        const QPainterPath outline = shapeOutline(o, r, k);
+        if (!outline.isEmpty()) PaintAreaFill(painter, outline, *o.AreaFill, k);
+    }
     painter.setPen(penOf(o.Frame, k));
-    painter.setBrush(o.Fill.isValid() ? QBrush(o.Fill) : QBrush(Qt::NoBrush));
+    painter.setBrush(o.Fill.isValid() && !o.AreaFill ? QBrush(o.Fill) : QBrush(Qt::NoBrush));
     switch (o.Shape) {
     case frx::skRectangle: painter.drawRect(r); break;
     case frx::skRoundRectangle: painter.drawRoundedRect(r, o.Curve * k, o.Curve * k); break;
@@ -196,12 +233,12 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
         const QRectF r = toDevice(o.Rect, k);
         switch (o.Kind) {
         case PreparedKind::Text:
-            if (o.Fill.isValid()) painter.fillRect(r, o.Fill);
+            fillBox(painter, o, r, k);
             drawText(painter, o, r, k);
             drawFrame(painter, o, r, k);
             break;
         case PreparedKind::Picture:
-            if (o.Fill.isValid()) painter.fillRect(r, o.Fill);
+            fillBox(painter, o, r, k);
             drawPicture(painter, o, r, k);
             drawFrame(painter, o, r, k);
             break;
@@ -211,7 +248,7 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
             break;
         case PreparedKind::Shape: drawShape(painter, o, r, k); break;
         case PreparedKind::Drawing:
-            if (o.Fill.isValid()) painter.fillRect(r, o.Fill);
+            fillBox(painter, o, r, k);
             if (o.Drawing) {
                 painter.save();
                 o.Drawing->Draw(painter, r, k);

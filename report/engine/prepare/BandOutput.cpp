@@ -13,6 +13,7 @@
 #include "report/engine/prepare/BandLayout.h"
 #include "report/engine/prepare/EngineLoop.h"
 #include "report/engine/prepare/PageBands.h"
+#include "report/engine/views/TfrxSubreport.h"
 
 #include <algorithm>
 
@@ -59,12 +60,16 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
     o.Rect = QRectF(view.Left(), view.Top(), view.Width(), view.Height());
     o.Frame = view.Frame;
     o.Fill = view.Color;
+    o.AreaFill = view.PaintedFill();
     o.Printable = view.Printable;
     if (auto* memo = qobject_cast<TfrxCustomMemoView*>(&view)) {
         o.Kind = PreparedKind::Text;
         o.Text = memo->Memo();
         o.Style = StyleOf(*memo, highlighted && memo->Highlight.ApplyFont);
-        if (highlighted && memo->Highlight.ApplyFill) o.Fill = memo->Highlight.Color;
+        if (highlighted && memo->Highlight.ApplyFill) {
+            o.Fill = memo->Highlight.Color;
+            o.AreaFill = nullptr;
+        }
         if (memo->AutoWidth) o.Rect.setWidth(FMeasurer.WidthOf(o.Text, *o.Style));
     } else if (auto* picture = qobject_cast<TfrxPictureView*>(&view)) {
         o.Kind = PreparedKind::Picture;
@@ -76,6 +81,7 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
         o.Kind = PreparedKind::Line;
         o.Diagonal = line->Diagonal;
         o.Fill = QColor();
+        o.AreaFill = nullptr;
     } else if (auto* shape = qobject_cast<TfrxShapeView*>(&view)) {
         o.Kind = PreparedKind::Shape;
         o.Shape = shape->Shape;
@@ -107,6 +113,7 @@ double TfrxEngine::ColumnWidthOf(const TfrxDataBand& band) {
 
 void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
     if (qobject_cast<TfrxGroupHeader*>(&band)) FLastTexts.clear();
+    double subreportBottom = 0;
     for (TfrxComponent* child : band.Objects()) {
         auto* view = qobject_cast<TfrxView*>(child);
         if (!view) continue;
@@ -114,6 +121,11 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         out.prepared.push_back(view);
         FireEvent(view->OnBeforePrint, view);
         if (!view->Visible()) continue;
+        if (auto* subreport = qobject_cast<TfrxSubreport*>(view)) {
+            // A blank row has no subreport content.
+            if (!Blank) subreportBottom = std::max(subreportBottom, PrepareSubreport(*subreport, out));
+            continue;
+        }
         asObject(*view, [&] { view->GetData(); });
         auto* memo = qobject_cast<TfrxCustomMemoView*>(view);
         struct Current {
@@ -144,6 +156,11 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
     auto* data = qobject_cast<TfrxDataBand*>(&band);
     const double width = data && data->Columns > 1 ? ColumnWidthOf(*data) : band.Width();
     out.height = ArrangeBandObjects(out, width, band.Height(), band.Stretched, FMeasurer);
+    // The band grows to hold what its subreports printed.
+    for (std::size_t i = 0; i < out.objects.size(); ++i)
+        if (qobject_cast<TfrxSubreport*>(out.sources[i]))
+            subreportBottom = std::max(subreportBottom, out.objects[i].Rect.bottom());
+    out.height = std::max(out.height, subreportBottom);
     FireEvent(band.OnAfterCalcHeight, &band);
 }
 
@@ -242,7 +259,7 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
         // A band that may split prints what fits and goes on after the
         // break; others that do not fit go to the next column or page, and
         // one taller than a whole page goes on a page of its own.
-        if (band.AllowSplit && columns <= 1 && out.height > FreeSpace() + 1e-9) {
+        if ((band.AllowSplit || out.flows) && columns <= 1 && out.height > FreeSpace() + 1e-9) {
             split = true;
             SplitAcrossBreaks(band, Blank, out);
         } else if (FPageHasData && out.height > FreeSpace() + 1e-9) {

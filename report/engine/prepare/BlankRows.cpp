@@ -53,7 +53,7 @@ void TfrxEngine::FillFreeSpace(TfrxDataBand& band, double reserve) {
     // The fill ends through the space test, so each row must use up room on
     // this page: a page without a bottom, a row without height and a row
     // that would go to a new page of its own get no blank rows.
-    if (FPage->EndlessHeight || !band.Visible() || band.Height() <= 0) return;
+    if (FPage->EndlessHeight || FSubreportDepth > 0 || !band.Visible() || band.Height() <= 0) return;
     while (!Terminated && band.Height() <= FreeSpace() - reserve) {
         if (band.StartNewPage && band.FLineN > 1) break;
         CurLine = band.FLineN;

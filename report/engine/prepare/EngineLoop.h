@@ -50,6 +50,8 @@ struct BandOutput {
     std::vector<TfrxView*> prepared; // every view whose BeforePrint ran
     // Cross tables: laid out after the band, over as many pages as they need.
     std::vector<TfrxCustomCrossView*> crosses;
+    // Holds subreport content that runs on over page breaks.
+    bool flows = false;
     // SuppressRepeated memos: the object, and the text it prints when shown.
     struct Repeat {
         std::size_t object = 0;

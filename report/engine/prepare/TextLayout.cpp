@@ -82,7 +82,13 @@ TextMeasurer::TextMeasurer() : FDevice(1, 1, QImage::Format_ARGB32_Premultiplied
 
 QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unitsPerMm) {
     QFont font(OutputFont(style.Font), device);
-    if (style.CharSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.CharSpacing * unitsPerMm);
+    if (style.CharSpacing != 0) {
+        // Qt multiplies the absolute spacing of a font sized in points by
+        // the device's whole multiple of 96 dpi (2 at 254 dpi, 6 at 600);
+        // the spacing is set so that it comes out as asked.
+        const int qtFactor = device ? device->logicalDpiY() / 96 : 1;
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.CharSpacing * unitsPerMm / std::max(1, qtFactor));
+    }
     return font;
 }
 

@@ -27,7 +27,7 @@ bool TfrxEngine::IsDoublePass() const { return FReport.EngineOptions.DoublePass;
 
 double TfrxEngine::FreeSpace() const {
     if (!FPage) return 0;
-    if (FPage->EndlessHeight) return 1e6;
+    if (FPage->EndlessHeight || FSubreportDepth > 0) return 1e6;
     return FPage->PaperHeight - FPage->BottomMargin - FPageFooterReserve - FColumnFooterReserve - FCurY;
 }
 
@@ -144,7 +144,7 @@ void TfrxEngine::RunPass() {
     FLoops.clear();
     for (TfrxPage* page : FReport.Pages()) {
         auto* reportPage = qobject_cast<TfrxReportPage*>(page);
-        if (!reportPage || !reportPage->Visible) continue;
+        if (!reportPage || !reportPage->Visible || IsSubreportPage(*reportPage)) continue;
         RunPage(*reportPage);
         if (Terminated) break;
     }
@@ -259,17 +259,17 @@ double TfrxEngine::PageColumnLeft(int column) const {
 }
 
 void TfrxEngine::NewPage() {
-    if (!FOut || FInPageBands || Terminated) return;
+    if (!FOut || FInPageBands || Terminated || FSubreportDepth > 0) return;
     Break(false);
 }
 
 void TfrxEngine::NewColumn() {
-    if (!FOut || FInPageBands || Terminated) return;
+    if (!FOut || FInPageBands || Terminated || FSubreportDepth > 0) return;
     Break(FPageColumn < PageColumns());
 }
 
 void TfrxEngine::BreakForSpace() {
-    if (!FOut || FInPageBands || Terminated) return;
+    if (!FOut || FInPageBands || Terminated || FSubreportDepth > 0) return;
     const bool column = FPageColumn < PageColumns();
     if (!column && PageLimitReached()) return;
     KeptBlock block;

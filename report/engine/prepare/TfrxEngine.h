@@ -24,6 +24,7 @@ class TfrxDialogPage;
 class TfrxGroupHeader;
 class TfrxReport;
 class TfrxReportPage;
+class TfrxSubreport;
 class TfrxView;
 
 namespace jx::engine {
@@ -144,6 +145,12 @@ private:
     // Tables of the report title go on over pages once the page's top
     // bands are out.
     void PrintTitleCrosses();
+    // Subreports: the bands of the subreport's page prepared in place, its
+    // objects added to the band output under the view; answers the bottom
+    // of the content on the band (mm).
+    double PrepareSubreport(TfrxSubreport& subreport, BandOutput& out);
+    // The pages that print only through a subreport.
+    bool IsSubreportPage(const TfrxReportPage& page) const;
     // The width of one column of a band printed in columns: ColumnWidth, or
     // the band's width shared out.
     static double ColumnWidthOf(const TfrxDataBand& band);
@@ -235,6 +242,9 @@ private:
         double titleBottom = 0;
     };
     std::vector<TitleCross> FTitleCrosses;
+    // Subreports being prepared in place: no page breaks, no free-space
+    // fills.
+    int FSubreportDepth = 0;
 
     struct Designed {
         QPointer<TfrxDataSet> dataSet;

@@ -2,6 +2,7 @@
 // The prepared report: pages of positioned objects (texts, pictures, lines,
 // shapes), measured in millimetres from the paper's top left corner. Output
 // draws them; tests read them.
+#include "report/engine/TfrxFill.h"
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxFrame.h"
 #include "report/engine/TfrxTypes.h"
@@ -40,6 +41,8 @@ struct PreparedObject {
     QRectF Rect;   // mm on the paper
     TfrxFrame Frame;
     QColor Fill;   // invalid: no fill
+    // A fill beyond the plain colour (pattern, gradient, glass); null: Fill.
+    std::shared_ptr<const TfrxAreaFill> AreaFill;
     bool Printable = true;
 
     // Text

@@ -1,6 +1,7 @@
 #include "report/engine/registry/EngineClasses.h"
 
 #include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxDMPPage.h"
 #include "report/engine/TfrxDataPage.h"
 #include "report/engine/TfrxLineView.h"
 #include "report/engine/TfrxMemoView.h"
@@ -13,12 +14,17 @@
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/engine/views/TfrxBarCodeView.h"
 #include "report/engine/views/TfrxBarcode2DView.h"
+#include "report/engine/views/TfrxCheckBoxView.h"
+#include "report/engine/views/TfrxDMPMemoView.h"
+#include "report/engine/views/TfrxGradientView.h"
+#include "report/engine/views/TfrxSubreport.h"
 
 namespace jx::engine {
 
 void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxDataPage>();
     registry.registerClass<TfrxReportPage>();
+    registry.registerClass<TfrxDMPPage>();
 
     registry.registerClass<TfrxReportTitle>();
     registry.registerClass<TfrxReportSummary>();
@@ -45,6 +51,12 @@ void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxBarcode2DView>();
     registry.registerClass<TfrxCrossView>();
     registry.registerClass<TfrxDBCrossView>();
+    registry.registerClass<TfrxGradientView>();
+    registry.registerClass<TfrxCheckBoxView>();
+    registry.registerClass<TfrxSubreport>();
+    registry.registerClass<TfrxDMPMemoView>();
+    registry.registerClass<TfrxDMPLineView>();
+    registry.registerClass<TfrxDMPCommand>();
 
     registry.registerClass<TfrxUserDataSet>();
 

@@ -151,7 +151,7 @@ private:
             // A property the file gives twice ("Color" and "Fill.BackColor")
             // keeps both attributes.
             const auto fp = properties.find(a.name);
-            if (!fp) continue;
+            if (!fp || !object.StoresProperty(fp->property->name)) continue;
             const QString now = fp->text(object);
             writeAttribute(object.Name(), a.name, now == a.loadedValue ? a.value : now);
             written.insert(fp->property);
@@ -161,6 +161,7 @@ private:
         for (const FileProperty& fp : properties.all()) {
             if (written.contains(fp.property)) continue;
             if (isRoot && fp.property->name == names::kName) continue;
+            if (!object.StoresProperty(fp.property->name)) continue;
             const QString now = fp.text(object);
             if (now == baseline(object, defaults, fp)) continue;
             writeAttribute(object.Name(), fp.fileName, now);

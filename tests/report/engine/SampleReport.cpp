@@ -1,6 +1,7 @@
 #include "tests/report/engine/SampleReport.h"
 
 #include "report/engine/TfrxBands.h"
+#include "report/engine/TfrxDMPPage.h"
 #include "report/engine/TfrxDataPage.h"
 #include "report/engine/TfrxLineView.h"
 #include "report/engine/TfrxMemoView.h"
@@ -18,6 +19,10 @@
 #include "report/engine/dialog/TfrxTextControls.h"
 #include "report/engine/views/TfrxBarCodeView.h"
 #include "report/engine/views/TfrxBarcode2DView.h"
+#include "report/engine/views/TfrxCheckBoxView.h"
+#include "report/engine/views/TfrxDMPMemoView.h"
+#include "report/engine/views/TfrxGradientView.h"
+#include "report/engine/views/TfrxSubreport.h"
 #include "tests/report/engine/EngineTestSupport.h"
 
 #include <memory>
@@ -168,6 +173,36 @@ void buildSampleReport(TfrxReport& report) {
     pageNumber->Underlines = true;
     pageNumber->Highlight.Condition = QStringLiteral("<Page#> > 1");
     pageNumber->Highlight.Color = QColor(Qt::yellow);
+
+    // Gradients, fills, check boxes, a subreport of a dot-matrix page.
+    shape->FillType = frxfill::ftGlass;
+    shape->Fill.Color = QColor(0, 0, 128);
+    shape->Fill.Blend = 0.35;
+    shape->Fill.Orientation = frxfill::foHorizontalMirror;
+    auto* gradient = add<TfrxGradientView>(*master, "Gradient1");
+    gradient->SetBounds(152, 0, 10, 6);
+    gradient->SetBeginColor(QColor(Qt::red));
+    gradient->SetEndColor(QColor());
+    gradient->Style = frxfill::gsElliptic;
+    auto* check = add<TfrxCheckBoxView>(*master, "CheckView1");
+    check->SetBounds(163, 0, 5, 5);
+    check->Checked = false;
+    check->CheckStyle = frxchk::csLineCross;
+    check->UncheckStyle = frxchk::usMinus;
+    check->Expression = QStringLiteral("<订单.\"编码\"> = 'A'");
+    auto* subreport = add<TfrxSubreport>(*master, "Subreport1");
+    subreport->SetBounds(170, 0, 15, 5);
+    subreport->SetPageName(QStringLiteral("DotMatrix1"));
+    subreport->PrintOnParent = true;
+    auto* dotMatrix = add<TfrxDMPPage>(report, "DotMatrix1");
+    dotMatrix->FontStyle = frxdmp::fsx15cpi;
+    auto* dmpBand = band<TfrxMasterData>(*dotMatrix, "DotMatrixRows", 0, 4.5);
+    auto* dmpMemo = add<TfrxDMPMemoView>(*dmpBand, "DMPMemo1");
+    dmpMemo->SetBounds(0, 0, 25.4, 4.5);
+    dmpMemo->FontStyle = frxdmp::TfrxDMPFontStyles(frxdmp::fsxWide | frxdmp::fsxBold);
+    dmpMemo->TruncOutboundText = false;
+    add<TfrxDMPLineView>(*dmpBand, "DMPLine1")->SetBounds(0, 4.4, 50, 0);
+    add<TfrxDMPCommand>(*dmpBand, "DMPCommand1")->Command = QStringLiteral("#27#15");
 
     auto* second = add<TfrxReportPage>(report, "Page2");
     second->SetPaperSize(11);

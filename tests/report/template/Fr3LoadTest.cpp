@@ -85,20 +85,19 @@ TEST(Fr3Load, WhatTheEngineDoesNotUseIsKeptAndNamedOnce) {
     TfrxReport report(nullptr);
     const engine::TemplateNotes notes = engine::ReadTemplate(report, Fr3Bytes(QStringLiteral("invoice.fr3")));
     EXPECT_EQ(notes.unknownClasses,
-              (QStringList{QStringLiteral("TfrxADOQuery"), QStringLiteral("TfrxCheckBoxView")}));
+              (QStringList{QStringLiteral("TfrxADOQuery"), QStringLiteral("TfrxRichView")}));
     // Known parts of the format (Font.Charset, ParentFont, PrintOptions ...) are no news.
     EXPECT_TRUE(notes.unknownAttributes.isEmpty()) << notes.unknownAttributes.join(QLatin1Char(' ')).toStdString();
 
-    // The check box stays on its band, after the memos it followed, with its attributes.
+    // The rich text view stays on its band, after the memos it followed, with its attributes.
     auto* master = ObjectOf<TfrxMasterData>(report, QStringLiteral("MasterData1"));
     ASSERT_NE(master, nullptr);
     ASSERT_EQ(master->Kept.elements.size(), 1);
     EXPECT_EQ(master->Kept.elements[0].before, 2);
-    EXPECT_EQ(master->Kept.elements[0].element.name, QStringLiteral("TfrxCheckBoxView"));
+    EXPECT_EQ(master->Kept.elements[0].element.name, QStringLiteral("TfrxRichView"));
     const auto& attributes = master->Kept.elements[0].element.attributes;
     ASSERT_GE(attributes.size(), 7);
-    EXPECT_EQ(attributes[6],
-              (std::pair<QString, QString>(QStringLiteral("Expression"), QStringLiteral("<orders.\"编码\"> = 'A001'"))));
+    EXPECT_EQ(attributes[6], (std::pair<QString, QString>(QStringLiteral("DataField"), QStringLiteral("备注"))));
     // The dialog page is the engine's own now, with its button.
     TfrxComponent* button = report.FindObject(QStringLiteral("Button1"));
     ASSERT_NE(button, nullptr);

@@ -65,8 +65,8 @@ TEST(Fr3Output, TheTemplatePreparesIntoPagesTextsAndPlaces) {
     const auto total = objectsOf(page, QStringLiteral("TotalMemo"));
     ASSERT_EQ(total.size(), 1u);
     EXPECT_EQ(total[0]->Text, QStringLiteral("玖元整")); // 1.5 + 3 + 4.5
-    // The check box is kept, not drawn.
-    EXPECT_TRUE(objectsOf(page, QStringLiteral("CheckBox1")).empty());
+    // The rich text view is kept, not drawn.
+    EXPECT_TRUE(objectsOf(page, QStringLiteral("Rich1")).empty());
 }
 
 TEST(Fr3Output, ManyRowsRunOverPagesOfTheTemplatesPaper) {
