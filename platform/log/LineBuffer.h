@@ -21,9 +21,11 @@ public:
         std::size_t length;
     };
 
-    void add(std::chrono::system_clock::time_point time, Level level, QStringView text) {
-        lines_.push_back(Line{time, level, chars_.size(), static_cast<std::size_t>(text.size())});
+    // The line's text is `text` followed by `more`.
+    void add(std::chrono::system_clock::time_point time, Level level, QStringView text, QStringView more = {}) {
+        lines_.push_back(Line{time, level, chars_.size(), static_cast<std::size_t>(text.size() + more.size())});
         chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+        chars_.insert(chars_.end(), more.utf16(), more.utf16() + more.size());
     }
     QStringView textOf(const Line& line) const { return QStringView(chars_.data() + line.start, line.length); }
 

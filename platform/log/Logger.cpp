@@ -44,16 +44,27 @@ Logger::~Logger() {
 
 void Logger::post(Level level, const QString& whole) {
     const auto time = std::chrono::system_clock::now();
-    const QString text = CapLogText(whole);
+    enqueue(time, level, CapLogText(whole), {});
+}
+
+void Logger::post(Level level, QStringView prefix, const QString& text) {
+    if (prefix.size() + text.size() > kMaxLogTextChars) {
+        post(level, prefix.toString() + text);
+        return;
+    }
+    enqueue(std::chrono::system_clock::now(), level, prefix, text);
+}
+
+void Logger::enqueue(std::chrono::system_clock::time_point time, Level level, QStringView text, QStringView more) {
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (sinks_.empty()) {
             // Nowhere to write yet: hold the line for the first writer.
-            if (held_.size() < kMaxHeld) held_.add(time, level, text);
+            if (held_.size() < kMaxHeld) held_.add(time, level, text, more);
             return;
         }
-        queue_.add(time, level, text);
+        queue_.add(time, level, text, more);
         ++queuedCount_;
         // A busy writer comes back for the lines on its own; only an idle one,
         // or one falling far behind, needs the wake-up call.

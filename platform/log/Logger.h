@@ -32,6 +32,9 @@ public:
     // Thread-safe; returns at once, the background writer does the I/O.
     // A long text is cut to what a line holds (CapLogText).
     void post(Level level, const QString& text);
+    // The line `prefix` + `text`, put together only in the queue: a busy
+    // poster makes no text of its own per line.
+    void post(Level level, QStringView prefix, const QString& text);
     // Lines posted while no writer was attached go to the first writer.
     void addFileWriter(const FileWriter& writer);
     // Waits until every line posted so far has been written and flushed to
@@ -56,6 +59,7 @@ private:
     // soon as the posting pauses for one gather time.
     static constexpr std::chrono::milliseconds kFlushInterval{100};
 
+    void enqueue(std::chrono::system_clock::time_point time, Level level, QStringView text, QStringView more);
     void run();
     void write(const LineBuffer& batch, const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks,
                std::string& payload);

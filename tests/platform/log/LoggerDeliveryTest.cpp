@@ -153,3 +153,17 @@ TEST(LoggerDelivery, LongBurstArrivesWholeAndInOrder) {
     // The large line is cut to what a line holds; every other arrives whole.
     for (int i = 0; i < sent.size(); ++i) ASSERT_EQ(texts[i], jx::log::CapLogText(sent[i])) << "line " << i;
 }
+
+// A line posted as prefix and text reads as the one text they make, cut like
+// any other when together they are longer than a line holds.
+TEST(LoggerDelivery, PrefixAndTextMakeOneLine) {
+    QTemporaryDir dir;
+    const QString path = attachPlainFile(dir);
+    const QString prefix = QStringLiteral("OnMessage：");
+    const QStringList texts{QStringLiteral("你好 \"1\""), QString(), QString(jx::log::kMaxLogTextChars, QChar(u'长'))};
+    for (const QString& text : texts) Logger::instance().post(Level::Warning, prefix, text);
+    Logger::instance().flush();
+    QStringList expected;
+    for (const QString& text : texts) expected << jx::log::CapLogText(prefix + text);
+    EXPECT_EQ(logTexts(path), expected);
+}
