@@ -41,9 +41,8 @@ void TJxWebSocket::WSClientConnect() {
 }
 
 void TJxWebSocket::WSClientMessage(const QString& Text) {
-    // Built where the last one was: a flood of texts makes no line of its own each.
-    WriteMessageLogLine(FMessageLine, Text);
-    logLine(FMessageLine);
+    // Put together in the logger's queue: a flood of texts makes no line of its own each.
+    log::Logger::instance().post(log::Level::Warning, kMessageLogPrefix, Text);
     // Every text waits its turn: none replaces another.
     FPageTexts->post(Text);
 }

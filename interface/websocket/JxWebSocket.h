@@ -44,7 +44,6 @@ private:
     void Fire(DISPID event, const QString& text);
 
     ComPtr<IDispatch> FEvents;  // the page's sink as JxWebSocketEvent, or none
-    QString FMessageLine;  // the client's thread's: where message log lines are written
     // Declared before the client: the client's last handlers still post.
     std::unique_ptr<PageHandOff> FPageTexts;
     std::unique_ptr<WebSocketClient> WSClient;

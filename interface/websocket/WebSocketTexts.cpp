@@ -17,15 +17,7 @@ QString DisconnectedStatusText() { return WebSocketStatusText(QStringLiteral("�
 QString ErrorStatusText(const QString& error) { return WebSocketStatusText(error, QStringLiteral("-1")); }
 QString ExceptionStatusText(const QString& message) { return WebSocketStatusText(message, QStringLiteral("-2")); }
 
-QString MessageLogLine(const QString& text) {
-    QString line;
-    WriteMessageLogLine(line, text);
-    return line;
-}
-void WriteMessageLogLine(QString& line, const QString& text) {
-    line.truncate(0);
-    line.append(QStringLiteral("OnMessage：")).append(text);
-}
+QString MessageLogLine(const QString& text) { return kMessageLogPrefix.toString() + text; }
 QString ConnectLogLine() {
     return QStringLiteral("OnConnect：") + WebSocketStatusText(QStringLiteral("已连接"), QStringLiteral("0"));
 }

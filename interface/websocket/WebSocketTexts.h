@@ -3,6 +3,7 @@
 // writes to its log. Status texts are JSON objects whatever the inserted
 // error text holds.
 #include <QString>
+#include <QStringView>
 
 namespace jx::jxinterface {
 
@@ -14,9 +15,9 @@ QString DisconnectedStatusText();  // action "1"
 QString ErrorStatusText(const QString& error);          // action "-1"
 QString ExceptionStatusText(const QString& message);    // action "-2"
 
+// What the log line of a received text starts with.
+inline constexpr QStringView kMessageLogPrefix = u"OnMessage：";
 QString MessageLogLine(const QString& text);
-// The same written into `line`, whose room is kept from one text to the next.
-void WriteMessageLogLine(QString& line, const QString& text);
 QString ConnectLogLine();
 QString DisconnectLogLine();
 QString ErrorLogLine(const QString& error);
