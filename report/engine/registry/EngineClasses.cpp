@@ -57,6 +57,11 @@ void registerEngineClasses(ClassRegistry& registry) {
     registry.registerClass<TfrxDMPMemoView>();
     registry.registerClass<TfrxDMPLineView>();
     registry.registerClass<TfrxDMPCommand>();
+    // Their enumerations as script constants (Gradient1.Style := gsVertical).
+    registry.registerConstants(frxbar::staticMetaObject);
+    registry.registerConstants(frxfill::staticMetaObject);
+    registry.registerConstants(frxchk::staticMetaObject);
+    registry.registerConstants(frxdmp::staticMetaObject);
 
     registry.registerClass<TfrxUserDataSet>();
 

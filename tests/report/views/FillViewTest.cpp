@@ -70,6 +70,20 @@ TEST(GradientView, ItsColourIsTheMixOfBothEndsAndFollowsThem) {
     EXPECT_TRUE(written.contains(QStringLiteral("Color=\"8355839\""))) << written.toStdString(); // (255,127,127)
 }
 
+TEST(GradientView, ScriptsSetItsStyleAndColoursByTheirNames) {
+    TfrxReport report(nullptr);
+    report.LoadFromFile(Fr3Path(QStringLiteral("gradients.fr3")));
+    report.ScriptText = QStringLiteral("begin\r\n  Horizontal.Style := gsVertCenter;\r\n  Horizontal.EndColor := clLime;\r\nend.");
+    ASSERT_TRUE(report.PrepareReport());
+    const engine::PreparedPage& page = report.PreviewPages().Page(0);
+    const auto objects = ObjectsNamed(page, QStringLiteral("Horizontal"));
+    ASSERT_EQ(objects.size(), 1u);
+    const QImage image = RenderAt(page, 150);
+    EXPECT_TRUE(Near(ColourIn(image, objects[0]->Rect, 0.5, 0.04), kRed)) << ColourIn(image, objects[0]->Rect, 0.5, 0.04);
+    EXPECT_TRUE(Near(ColourIn(image, objects[0]->Rect, 0.5, 0.5), QColor(0, 255, 0)))
+        << ColourIn(image, objects[0]->Rect, 0.5, 0.5);
+}
+
 // Fills of memos and shapes.
 TEST(ViewFills, GradientGlassPatternAndPlainFillsArePaintedWhereTheViewsLie) {
     TfrxReport report(nullptr);
