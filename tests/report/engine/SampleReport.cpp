@@ -10,6 +10,7 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxShapeView.h"
 #include "report/engine/TfrxUserDataSet.h"
+#include "report/engine/crosstab/TfrxCrossView.h"
 #include "report/engine/dialog/TfrxBevelControl.h"
 #include "report/engine/dialog/TfrxButtonControls.h"
 #include "report/engine/dialog/TfrxContainerControls.h"
@@ -160,7 +161,16 @@ void buildSampleReport(TfrxReport& report) {
     band<TfrxGroupFooter>(*page, "GroupFooter1", 76, 7);
     band<TfrxFooter>(*page, "Footer1", 83, 9);
     band<TfrxColumnFooter>(*page, "ColumnFooter1", 92, 5);
-    band<TfrxReportSummary>(*page, "ReportSummary1", 97, 15);
+    auto* summary = band<TfrxReportSummary>(*page, "ReportSummary1", 97, 15);
+    // Cross tables, filled by the script and by a data set.
+    auto* scripted = add<TfrxCrossView>(*summary, "Cross1");
+    scripted->SetBounds(0, 0, 60, 10);
+    scripted->SetRowLevels(2);
+    auto* fed = add<TfrxDBCrossView>(*summary, "DBCross1");
+    fed->SetBounds(70, 0, 60, 10);
+    fed->RowFields = {QStringLiteral("地区")};
+    fed->ColumnFields = {QStringLiteral("月份")};
+    fed->CellFields = {QStringLiteral("金额")};
     auto* footer = band<TfrxPageFooter>(*page, "PageFooter1", 112, 10);
     footer->PrintOnLastPage = false;
     auto* overlay = band<TfrxOverlay>(*page, "Overlay1", 122, 20);
