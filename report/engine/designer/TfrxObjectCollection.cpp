@@ -4,6 +4,11 @@
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxPictureView.h"
 #include "report/engine/TfrxShapeView.h"
+#include "report/engine/views/TfrxBarCodeView.h"
+#include "report/engine/views/TfrxBarcode2DView.h"
+#include "report/engine/views/TfrxCheckBoxView.h"
+#include "report/engine/views/TfrxGradientView.h"
+#include "report/engine/views/TfrxSubreport.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -15,6 +20,11 @@ TfrxObjectCollection::TfrxObjectCollection() {
     RegisterObject1(TfrxPictureView::staticMetaObject, QStringLiteral("图片对象"), QString(), 0, 1);
     RegisterObject1(TfrxLineView::staticMetaObject, QStringLiteral("线条"), QString(), 0, 2);
     RegisterObject1(TfrxShapeView::staticMetaObject, QStringLiteral("图形"), QString(), 0, 3);
+    RegisterObject1(TfrxBarCodeView::staticMetaObject, QStringLiteral("条码"), QString(), 0, 4);
+    RegisterObject1(TfrxBarcode2DView::staticMetaObject, QStringLiteral("二维码"), QString(), 0, 5);
+    RegisterObject1(TfrxGradientView::staticMetaObject, QStringLiteral("渐变"), QString(), 0, 6);
+    RegisterObject1(TfrxCheckBoxView::staticMetaObject, QStringLiteral("复选框"), QString(), 0, 7);
+    RegisterObject1(TfrxSubreport::staticMetaObject, QStringLiteral("子报表"), QString(), 0, 8);
 }
 
 TfrxObjectCollection& TfrxObjectCollection::instance() {

@@ -8,6 +8,9 @@
 #include "report/engine/designer/DesignerBandClasses.h"
 #include "report/engine/designer/DesignerObjectToolBar.h"
 #include "report/engine/designer/TfrxObjectCollection.h"
+#include "report/engine/views/TfrxCheckBoxView.h"
+#include "report/engine/views/TfrxGradientView.h"
+#include "report/engine/views/TfrxSubreport.h"
 
 #include <QAction>
 
@@ -74,6 +77,27 @@ TEST_F(ObjectToolBar, ViewActionsArmTheWorkspaceAndDataSetsInsertAtOnce) {
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->Parent(), report.DataPage());
     EXPECT_EQ(toolBar->ActionFor(TfrxChild::staticMetaObject)->text(), "子区域");
+}
+
+TEST_F(ObjectToolBar, GradientsCheckBoxesAndSubreportsAreOnThePaletteAndGoOntoBands) {
+    TfrxMasterData* band = AddMaster(20);
+    const struct {
+        const QMetaObject* meta;
+        const char* caption;
+    } views[] = {{&TfrxGradientView::staticMetaObject, "渐变"},
+                 {&TfrxCheckBoxView::staticMetaObject, "复选框"},
+                 {&TfrxSubreport::staticMetaObject, "子报表"}};
+    for (const auto& v : views) {
+        QAction* action = toolBar->ActionFor(*v.meta);
+        ASSERT_NE(action, nullptr) << v.caption;
+        EXPECT_EQ(action->text(), QString::fromUtf8(v.caption));
+        TfrxComponent* view = document->InsertObject(*v.meta, band, QRectF(10, 2, 20, 8));
+        ASSERT_NE(view, nullptr) << v.caption;
+        EXPECT_EQ(view->Parent(), band);
+        // The designer draws them as outputs do.
+        EXPECT_NE(qobject_cast<TfrxView*>(view)->Drawing(), nullptr) << v.caption;
+        EXPECT_TRUE(Bytes().contains(QByteArray("<") + v.meta->className() + " ")) << v.caption;
+    }
 }
 
 TEST_F(ObjectToolBar, NoInsertionWhenTheDesignerForbidsIt) {
