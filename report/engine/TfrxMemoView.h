@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <QVector>
 #include <memory>
 
 namespace jx::script {
@@ -67,6 +68,10 @@ public:
     // Ruled lines under every text line, down to the memo's bottom.
     bool Underlines = false;
     TfrxHighlight Highlight;
+    // The format's list of highlight conditions (its Highlights element, kept
+    // and written back as the file had it): the first that holds applies,
+    // and the single Highlight is not used beside it. Never stored.
+    QVector<TfrxHighlight> Highlights;
     // What the data step got: the field's value, or the value of the text's
     // last expression; null otherwise. Never stored.
     QVariant Value;

@@ -2,6 +2,7 @@
 
 #include "report/engine/TfrxBands.h"
 
+#include <algorithm>
 #include <utility>
 
 TfrxReportPage::TfrxReportPage(QObject* owner) : TfrxPage(owner) {}
@@ -46,6 +47,16 @@ void TfrxReportPage::SetOrientation(frx::TPrinterOrientation orientation) {
     if (orientation == FOrientation) return;
     FOrientation = orientation;
     std::swap(PaperWidth, PaperHeight);
+}
+
+double TfrxReportPage::ColumnLeft(int column) const {
+    if (column >= 1 && column <= ColumnPositions.size()) {
+        bool ok = false;
+        const double left = QString(ColumnPositions[column - 1]).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        if (ok) return left;
+    }
+    const double width = ColumnWidth > 0 ? ColumnWidth : ContentWidth() / std::max(1, Columns);
+    return (column - 1) * width;
 }
 
 double TfrxReportPage::GetFooterHeight() const {

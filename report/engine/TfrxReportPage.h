@@ -4,6 +4,8 @@
 #include "report/engine/TfrxPage.h"
 #include "report/engine/TfrxTypes.h"
 
+#include <QStringList>
+
 class TfrxReportPage : public TfrxPage {
     Q_OBJECT
     // PaperSize and Orientation come before the measures they set, so that a
@@ -18,6 +20,7 @@ class TfrxReportPage : public TfrxPage {
     Q_PROPERTY(double BottomMargin MEMBER BottomMargin)
     Q_PROPERTY(int Columns MEMBER Columns)
     Q_PROPERTY(double ColumnWidth MEMBER ColumnWidth)
+    Q_PROPERTY(QStringList ColumnPositions MEMBER ColumnPositions)
     Q_PROPERTY(bool EndlessHeight MEMBER EndlessHeight)
     Q_PROPERTY(bool EndlessWidth MEMBER EndlessWidth)
     Q_PROPERTY(bool TitleBeforeHeader MEMBER TitleBeforeHeader)
@@ -51,6 +54,9 @@ public:
     double BottomMargin = 10;
     int Columns = 0;
     double ColumnWidth = 0;
+    // The left edge of each page column from the left margin (mm, "." or
+    // "," decimals); columns without one follow at ColumnWidth.
+    QStringList ColumnPositions;
     bool EndlessHeight = false;
     bool EndlessWidth = false;
     bool TitleBeforeHeader = true;
@@ -61,6 +67,8 @@ public:
     // The printable width and height between the margins.
     double ContentWidth() const { return PaperWidth - LeftMargin - RightMargin; }
     double ContentHeight() const { return PaperHeight - TopMargin - BottomMargin; }
+    // Where page column `column` (from 1) starts, from the left margin.
+    double ColumnLeft(int column) const;
 
     // The room that footers take below the data: the sum of the heights of
     // every footer and group footer band of the page, visible or not (page

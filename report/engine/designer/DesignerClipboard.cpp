@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 namespace jx::engine {
 
 namespace {
@@ -25,6 +27,22 @@ template <typename T>
 T* adopt(std::unique_ptr<T> object, TfrxComponent& parent) {
     object->SetParent(&parent);
     return object.release(); // owned by its parent
+}
+
+// What the file held beyond what the engine uses (attributes and objects
+// only the Windows engine reads) goes along with a copy. The copy is an
+// object of its own: nothing of it belongs to a parent template, and its
+// font is written as it looks now, wherever it goes.
+void keepAlong(const TfrxComponent& from, TfrxComponent& to) {
+    to.Kept = from.Kept;
+    to.Kept.inherited = false;
+    to.Kept.parentValues.clear();
+    to.Kept.derivedValues.clear();
+    for (auto& e : to.Kept.elements) e.fromParent = false;
+    const QList<TfrxComponent*> fromChildren = from.Objects();
+    const QList<TfrxComponent*> toChildren = to.Objects();
+    for (qsizetype i = 0; i < std::min(fromChildren.size(), toChildren.size()); ++i)
+        keepAlong(*fromChildren[i], *toChildren[i]);
 }
 
 Holders holdersOf(const TfrxReport& report) {
@@ -55,7 +73,9 @@ QByteArray writeObjectsFragment(const QList<TfrxComponent*>& objects) {
         if (qobject_cast<const TfrxBand*>(object)) target = h.bandPage;
         else if (qobject_cast<const TfrxView*>(object)) target = h.viewBand;
         else if (qobject_cast<const TfrxDataSet*>(object)) target = h.dataPage;
-        if (target) adopt(cloneDesignerObject(*object), *target);
+        if (!target) continue;
+        TfrxComponent* copy = adopt(cloneDesignerObject(*object), *target);
+        keepAlong(*object, *copy);
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

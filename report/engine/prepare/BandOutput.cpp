@@ -47,14 +47,15 @@ struct PutBack {
 
 } // namespace
 
-std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& memo, bool highlighted) {
-    TextStyle style = MemoTextStyle(memo, highlighted);
-    std::shared_ptr<const TextStyle>& cached = (highlighted ? FHighlightStyles : FStyles)[&memo];
+std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& memo, const TfrxHighlight* highlight) {
+    TextStyle style = MemoTextStyle(memo);
+    if (highlight) style.Font = highlight->Font;
+    std::shared_ptr<const TextStyle>& cached = (highlight ? FHighlightStyles : FStyles)[&memo];
     if (!cached || !sameStyle(*cached, style)) cached = std::make_shared<const TextStyle>(std::move(style));
     return cached;
 }
 
-void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
+void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight* highlight) {
     PreparedObject o;
     o.Name = view.Name();
     o.Rect = QRectF(view.Left(), view.Top(), view.Width(), view.Height());
@@ -65,9 +66,9 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
     if (auto* memo = qobject_cast<TfrxCustomMemoView*>(&view)) {
         o.Kind = PreparedKind::Text;
         o.Text = memo->Memo();
-        o.Style = StyleOf(*memo, highlighted && memo->Highlight.ApplyFont);
-        if (highlighted && memo->Highlight.ApplyFill) {
-            o.Fill = memo->Highlight.Color;
+        o.Style = StyleOf(*memo, highlight && highlight->ApplyFont ? highlight : nullptr);
+        if (highlight && highlight->ApplyFill) {
+            o.Fill = highlight->Color;
             o.AreaFill = nullptr;
         }
         if (memo->AutoWidth) o.Rect.setWidth(FMeasurer.WidthOf(o.Text, *o.Style));
@@ -99,10 +100,16 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, bool highlighted) {
     out.sources.push_back(&view);
 }
 
-bool TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand& band) {
-    if (memo.Highlight.Condition.isEmpty() || !memo.Highlight.IsActive()) return false;
-    const jx::script::Value v = Calc(memo.Highlight.Condition, &band);
-    return !v.isNull() && v.toBool();
+const TfrxHighlight* TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand& band) {
+    const auto holds = [&](const TfrxHighlight& h) {
+        if (!h.IsActive()) return false;
+        const jx::script::Value v = Calc(h.Condition, &band);
+        return !v.isNull() && v.toBool();
+    };
+    if (memo.Highlights.isEmpty()) return holds(memo.Highlight) ? &memo.Highlight : nullptr;
+    for (const TfrxHighlight& h : memo.Highlights)
+        if (holds(h)) return &h;
+    return nullptr;
 }
 
 double TfrxEngine::ColumnWidthOf(const TfrxDataBand& band) {
@@ -134,14 +141,14 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         } current{FCurrentMemo};
         FCurrentMemo = memo;
         FireEvent(view->OnAfterData, view);
-        bool highlighted = false;
+        const TfrxHighlight* highlight = nullptr;
         if (memo) {
             // A blank row shows its frames, fills and lines, but no text.
             if (Blank) memo->SetMemo(QString());
-            highlighted = Highlighted(*memo, band);
-            if (highlighted && !memo->Highlight.Visible) continue;
+            highlight = Highlighted(*memo, band);
+            if (highlight && !highlight->Visible) continue;
         }
-        AddObject(*view, out, highlighted);
+        AddObject(*view, out, highlight);
         // A value repeated from the memo's last output prints empty; each
         // page and each new group shows it again.
         if (memo && memo->SuppressRepeated && !out.objects.empty()) {

@@ -200,6 +200,7 @@ void TfrxEngine::StartPage(bool firstOfReportPage, const QSet<QString>& moved) {
     if (b.PageHeader && (b.PageHeader->PrintOnFirstPage || !firstOfReportPage)) ShowBand(b.PageHeader);
     if (firstOfReportPage && b.Title && !FPage->TitleBeforeHeader) showTitle();
     FColumnTop = FCurY;
+    FColumnLeft = PageColumnLeft(1); // the first column may have a position of its own
     ShowBand(b.ColumnHeader);
     if (!firstOfReportPage) ReprintHeaders(moved);
     FInPageBands = false;
@@ -253,10 +254,7 @@ void TfrxEngine::EmitPageBand(TfrxBand* band, double top) {
 
 int TfrxEngine::PageColumns() const { return FPage ? std::max(1, FPage->Columns) : 1; }
 
-double TfrxEngine::PageColumnLeft(int column) const {
-    const double width = FPage->ColumnWidth > 0 ? FPage->ColumnWidth : FPage->ContentWidth() / PageColumns();
-    return (column - 1) * width;
-}
+double TfrxEngine::PageColumnLeft(int column) const { return PageColumns() > 1 ? FPage->ColumnLeft(column) : 0; }
 
 void TfrxEngine::NewPage() {
     if (!FOut || FInPageBands || Terminated || FSubreportDepth > 0) return;

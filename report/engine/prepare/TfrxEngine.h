@@ -22,6 +22,7 @@ class TfrxDataBand;
 class TfrxDataSet;
 class TfrxDialogPage;
 class TfrxGroupHeader;
+class TfrxHighlight;
 class TfrxReport;
 class TfrxReportPage;
 class TfrxSubreport;
@@ -129,14 +130,15 @@ private:
 
     // Band output.
     void FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out);
-    void AddObject(TfrxView& view, BandOutput& out, bool highlighted);
+    void AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight* highlight);
     // Puts a band output at the current position (objects moved onto the
     // paper); the position does not advance.
     void PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double left, int column);
     // AllowSplit: prints the pieces of a band that does not fit, breaking
     // between them; `out` is left with the last piece.
     void SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out);
-    bool Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
+    // The memo's highlight that holds now (the first of its list), or null.
+    const TfrxHighlight* Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
     // The band's cross tables, each from its place on the band placed at
     // `top`/`left` (mm on the paper) on over the pages it needs; the
     // position goes on below the last one.
@@ -174,7 +176,7 @@ private:
     void CompileMemos();
     void BindAggregate(const std::shared_ptr<const jx::script::Aggregate>& aggregate);
     jx::script::Value SystemVariable(int variable) const;
-    std::shared_ptr<const TextStyle> StyleOf(const TfrxCustomMemoView& memo, bool highlighted);
+    std::shared_ptr<const TextStyle> StyleOf(const TfrxCustomMemoView& memo, const TfrxHighlight* highlight);
 
     // The designed data set and Stretched of the data bands, put back when a
     // band's loop starts (BlankCells False again, the counter rewound),

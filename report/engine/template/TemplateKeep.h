@@ -44,6 +44,9 @@ struct TemplateKeep {
     // Our text form of every stored property right after the parent
     // template was read (inherited objects only).
     QVector<std::pair<QString, QString>> parentValues;
+    // Values taken from the object's parent when it was read (a memo's font
+    // under ParentFont): written only once they differ.
+    QVector<std::pair<QString, QString>> derivedValues;
 
     bool empty() const { return attributes.isEmpty() && elements.isEmpty() && !inherited; }
     void clear() { *this = TemplateKeep(); }

@@ -8,6 +8,7 @@ namespace jx::engine::names {
 inline constexpr QLatin1StringView kReport("TfrxReport");
 inline constexpr QLatin1StringView kInherited("inherited");
 inline constexpr QLatin1StringView kParentReport("ParentReport");
+inline constexpr QLatin1StringView kParentFont("ParentFont");
 inline constexpr QLatin1StringView kName("Name");
 inline constexpr QLatin1StringView kVariables("Variables");
 inline constexpr QLatin1StringView kVariable("item");

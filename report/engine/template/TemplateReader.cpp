@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/log/Logger.h"
+#include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/data/AsciiCase.h"
 #include "report/engine/registry/ClassRegistry.h"
@@ -114,6 +115,81 @@ private:
         if (inherited) loadParent(root, depth);
         applyAttributes(report_, root, /*isRoot=*/true);
         readChildren(report_, root, inherited);
+        applyParentFonts();
+        readHighlightLists();
+    }
+
+    // The format's list of highlight conditions under a memo (kept and
+    // written back as the file had it) as the memo's Highlights.
+    void readHighlightLists() {
+        for (TfrxCustomMemoView* memo : report_.AllObjectsOf<TfrxCustomMemoView>()) {
+            memo->Highlights.clear();
+            for (const TemplateKeep::Element& e : memo->Kept.elements) {
+                if (e.element.name != names::kHighlights) continue;
+                for (const KeptElement& item : e.element.children) memo->Highlights.push_back(highlightOf(*memo, item));
+            }
+        }
+    }
+
+    // An item spells what the single Highlight.* attributes spell, without
+    // the prefix; its fill colour is Fill.BackColor. A condition that names
+    // no font keeps the memo's.
+    static TfrxHighlight highlightOf(const TfrxCustomMemoView& memo, const KeptElement& item) {
+        TfrxMemoView scratch;
+        scratch.Highlight.Font = memo.Font;
+        const FileProperties& properties = FileProperties::of(TfrxMemoView::staticMetaObject);
+        for (const auto& [name, value] : item.attributes) {
+            const QString target = sameTextAscii(name, QLatin1StringView("Fill.BackColor"))
+                                       ? QStringLiteral("Highlight.Color")
+                                       : QStringLiteral("Highlight.") + name;
+            const auto fp = properties.find(target);
+            if (!fp) continue;
+            if (const auto v = fp->parse(value)) fp->property->write(scratch, *v);
+        }
+        return scratch.Highlight;
+    }
+
+    // A memo under ParentFont (the format's default, so a file names no
+    // font for it) writes in the font of the nearest band or page that has
+    // one of its own. A memo given a font of its own has left its parent's,
+    // as it does on Windows. Objects of a parent template took theirs there.
+    void applyParentFonts() {
+        for (TfrxCustomMemoView* memo : report_.AllObjectsOf<TfrxCustomMemoView>()) {
+            if (memo->Kept.inherited || !memo->Kept.derivedValues.isEmpty() || !takesParentFont(*memo)) continue;
+            for (const TfrxComponent* p = memo->Parent(); p && p != &report_; p = p->Parent()) {
+                if (!hasOwnFont(*p)) continue;
+                takeFont(*memo, *p);
+                break;
+            }
+        }
+    }
+
+    static bool isFontAttribute(const QString& name) { return name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive); }
+
+    static bool takesParentFont(const TfrxComponent& object) {
+        for (const KeptAttribute& a : object.Kept.attributes) {
+            if (isFontAttribute(a.name)) return false;
+            if (sameTextAscii(a.name, names::kParentFont) && sameTextAscii(a.value.trimmed(), QLatin1StringView("False")))
+                return false;
+        }
+        return true;
+    }
+
+    static bool hasOwnFont(const TfrxComponent& object) {
+        return std::any_of(object.Kept.attributes.begin(), object.Kept.attributes.end(),
+                           [](const KeptAttribute& a) { return isFontAttribute(a.name); });
+    }
+
+    void takeFont(TfrxCustomMemoView& memo, const TfrxComponent& from) {
+        const FileProperties& properties = FileProperties::of(*memo.metaObject());
+        for (const KeptAttribute& a : from.Kept.attributes) {
+            if (!isFontAttribute(a.name)) continue;
+            const auto fp = properties.find(a.name);
+            if (!fp) continue;
+            if (const auto v = fp->parse(a.value)) fp->property->write(memo, *v);
+        }
+        for (const FileProperty& fp : properties.all())
+            if (isFontAttribute(fp.property->name)) memo.Kept.derivedValues.push_back({fp.property->name, fp.text(memo)});
     }
 
     // The parent template first; then every object it made counts as

@@ -158,15 +158,27 @@ private:
             if (fp->spelling == FileSpelling::Plain && fp->property->name.endsWith(QLatin1String("Font.Size")))
                 exactSizes.insert(fp->property);
         }
+        // A font once taken from the parent and now changed is written whole,
+        // as the object's own.
+        const auto isFont = [](const FileProperty& fp) { return fp.property->name.startsWith(QLatin1String("Font.")); };
+        const bool ownFontNow =
+            !object.Kept.derivedValues.isEmpty() &&
+            std::any_of(properties.all().begin(), properties.all().end(), [&](const FileProperty& fp) {
+                return isFont(fp) && fp.text(object) != baseline(object, defaults, fp);
+            });
         for (const FileProperty& fp : properties.all()) {
             if (written.contains(fp.property)) continue;
             if (isRoot && fp.property->name == names::kName) continue;
             if (!object.StoresProperty(fp.property->name)) continue;
             const QString now = fp.text(object);
-            if (now == baseline(object, defaults, fp)) continue;
+            if (now == baseline(object, defaults, fp) && !(ownFontNow && isFont(fp))) continue;
             writeAttribute(object.Name(), fp.fileName, now);
             written.insert(fp.property);
         }
+        if (ownFontNow &&
+            std::none_of(object.Kept.attributes.begin(), object.Kept.attributes.end(),
+                         [](const KeptAttribute& a) { return a.name == names::kParentFont; }))
+            writeAttribute(object.Name(), names::kParentFont, QStringLiteral("False"));
         // Font.Height counts whole pixels; a size between them (14 pt is
         // 18.67 pixels) follows as Font.Size, which the Windows engine
         // reads too, so that the size comes back as it was set.
@@ -182,9 +194,12 @@ private:
         }
     }
 
-    // What an unwritten property is compared with: the parent template's
-    // value for an inherited object, a new object's otherwise.
+    // What an unwritten property is compared with: the value taken from the
+    // parent object (ParentFont), the parent template's value for an
+    // inherited object, a new object's otherwise.
     static QString baseline(const TfrxComponent& object, const QObject& defaults, const FileProperty& fp) {
+        for (const auto& [name, value] : object.Kept.derivedValues)
+            if (name == fp.property->name) return value;
         if (object.Kept.inherited) {
             for (const auto& [name, value] : object.Kept.parentValues)
                 if (name == fp.property->name) return value;

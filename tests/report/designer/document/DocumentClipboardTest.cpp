@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QXmlStreamReader>
 
 using namespace jx::engine;
 
@@ -104,4 +105,53 @@ TEST_F(DocumentClipboard, OtherClipboardContentIsNoPaste) {
     EXPECT_THROW(document->Paste(), jx::Exception);
     EXPECT_EQ(Bytes(), withBand);
     EXPECT_NE(before, withBand);
+}
+
+TEST_F(DocumentClipboard, APastedViewKeepsWhatOnlyTheWindowsEngineReadsAndTheFontItShows) {
+    const QByteArray loaded =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<TfrxReport Version=\"6.9.3\">\n"
+        "  <TfrxDataPage Name=\"Data\"/>\n"
+        "  <TfrxReportPage Name=\"Page1\">\n"
+        "    <TfrxMasterData Name=\"MasterData1\" Height=\"37.7953\" Top=\"20\" Width=\"718\" Font.Height=\"-16\""
+        " Font.Name=\"黑体\" ParentFont=\"False\">\n"
+        "      <TfrxMemoView Name=\"Memo1\" Width=\"100\" Height=\"20\" Hint=\"提示\" TagOfTomorrow=\"7\" Text=\"单价\">\n"
+        "        <TfrxFutureGadget Name=\"Gadget1\" Mode=\"2\"><item Value=\"x\"/></TfrxFutureGadget>\n"
+        "      </TfrxMemoView>\n"
+        "    </TfrxMasterData>\n"
+        "    <TfrxMasterData Name=\"MasterData2\" Height=\"37.7953\" Top=\"80\" Width=\"718\"/>\n"
+        "  </TfrxReportPage>\n"
+        "</TfrxReport>\n";
+    QByteArray bytes = loaded;
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    report.LoadFromStream(in);
+    document->ReloadReport();
+
+    document->SelectOne(Find<TfrxMemoView>("Memo1"));
+    document->CopySelection();
+    document->SelectOne(Find<TfrxMasterData>("MasterData2"));
+    document->Paste();
+
+    auto* copy = Find<TfrxMemoView>("Memo2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), Find<TfrxMasterData>("MasterData2"));
+    EXPECT_EQ(copy->Font.Name, QStringLiteral("黑体"));
+    QXmlStreamReader saved(Bytes());
+    QStringList inside;
+    bool inCopy = false;
+    while (!saved.atEnd()) {
+        saved.readNext();
+        if (saved.isStartElement() && saved.attributes().value(QLatin1String("Name")) == QLatin1String("Memo2")) {
+            inCopy = true;
+            EXPECT_EQ(saved.attributes().value(QLatin1String("Hint")), QStringLiteral("提示"));
+            EXPECT_EQ(saved.attributes().value(QLatin1String("TagOfTomorrow")), QLatin1String("7"));
+            EXPECT_EQ(saved.attributes().value(QLatin1String("Font.Name")), QStringLiteral("黑体"));
+            continue;
+        }
+        if (inCopy && saved.isStartElement()) inside << saved.name().toString();
+        if (inCopy && saved.isEndElement() && saved.name() == QLatin1String("TfrxMemoView")) break;
+    }
+    EXPECT_TRUE(inCopy);
+    EXPECT_EQ(inside, (QStringList{QStringLiteral("TfrxFutureGadget"), QStringLiteral("item")}));
 }
