@@ -3,6 +3,7 @@
 // the print request through DataJSON, it talks to the web server for its
 // template and saves the designer's template back there.
 #include "platform/core/Exception.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxReport.h"
 #include "report/JxReportPictures.h"
 #include "report/ReportSettings.h"
@@ -27,10 +28,10 @@ public:
     // A request of this document ended after the document had been destroyed
     // (its owner went while the server answered). Handlers that report their
     // own failures pass it on: there is no document left to go on with.
-    class DocumentClosed : public jx::Exception {
+    class DocumentClosed : public jx::engine::ReportClosed {
     public:
         explicit DocumentClosed(const QString& url)
-            : jx::Exception(QStringLiteral("报表文档已关闭，%1 的回复已丢弃").arg(url)) {}
+            : ReportClosed(QStringLiteral("报表文档已关闭，%1 的回复已丢弃").arg(url)) {}
     };
 
     // The owner is required. Hooks the global designer component's save event,

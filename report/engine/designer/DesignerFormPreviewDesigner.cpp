@@ -1,6 +1,7 @@
 #include "report/engine/designer/DesignerFormPreviewDesigner.h"
 
 #include "platform/core/Exception.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxDesigner.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/designer/DesignerTexts.h"
@@ -33,12 +34,14 @@ TemporaryDesignerComponent::~TemporaryDesignerComponent() {
 bool DesignReportInPreview(TfrxReport& report, QWidget* owner) {
     if (report.Designer()) throw jx::Exception(kAlreadyInDesigner);
     const QByteArray before = templateOf(report);
+    const QPointer<TfrxReport> alive(&report);
     {
         TemporaryDesignerComponent temporary;
         TfrxDesignerForm form(report, true, owner);
         form.ShowModal();
     }
-    if (report.Modified) return true;
+    // The report's owner may have destroyed it while the designer was open.
+    if (StillOpen(alive).Modified) return true;
     // Changes the user did not keep leave the template as it was.
     if (templateOf(report) != before) {
         QBuffer stream;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/log/Logger.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/output/PageLayoutOf.h"
 #include "report/engine/output/PageRenderer.h"
@@ -77,6 +78,9 @@ void addCupsJobOption(QPrinter& printer, const QString& name, const QString& val
 bool PrintPreparedReport(TfrxReport& report, const TfrxPreviewPages& pages, const TfrxPrintOptions& options,
                          QWidget* dialogParent) {
     if (pages.Count() == 0) return false;
+    // The print dialog and the print event (a box, a server's answer) run the
+    // event loop; the report and its pages may go meanwhile.
+    const QPointer<TfrxReport> alive(&report);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(ResolvePrinterName(options.Printer));
     printer.setDocName(PrintJobTitle(report));
@@ -93,6 +97,7 @@ bool PrintPreparedReport(TfrxReport& report, const TfrxPreviewPages& pages, cons
         dialog.setMinMax(1, pages.Count());
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         if (dialog.exec() != QDialog::Accepted) return false;
+        StillOpen(alive);
         if (printer.printRange() == QPrinter::PageRange) {
             numbers.clear();
             for (int p = qMax(1, printer.fromPage()); p <= qMin(pages.Count(), printer.toPage()); ++p) numbers << p;
@@ -115,6 +120,7 @@ bool PrintPreparedReport(TfrxReport& report, const TfrxPreviewPages& pages, cons
     addCupsJobOption(printer, QStringLiteral("pdftops-renderer"), QStringLiteral("pdftocairo"));
 
     if (report.OnPrintReport) report.OnPrintReport(&report);
+    StillOpen(alive);
 
     printer.setPageLayout(PageLayoutOf(pages.Page(numbers.front() - 1)));
     QPainter painter;

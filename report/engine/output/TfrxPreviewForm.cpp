@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/designer/DesignerFormPreviewDesigner.h"
@@ -424,9 +425,11 @@ bool TfrxPreviewForm::EditReport() {
     bool kept = false;
     guarded([&] {
         kept = DesignReportInPreview(*FReport, this);
-        if (!kept || !FReport) return;
-        FReport->PrepareReport(true);
-        FPages = FReport->PreviewPages();
+        if (!kept) return;
+        // The designer and the preparation (dialog pages, boxes) run the
+        // event loop; the report may have gone meanwhile.
+        StillOpen(FReport).PrepareReport(true);
+        FPages = StillOpen(FReport).PreviewPages();
         refreshPages();
         pageChanged(FView->CurrentPage());
     });
@@ -451,24 +454,25 @@ void TfrxPreviewForm::pageSetup() {
     printer.setPageLayout(PageLayoutOf(FPages.Page(FView->CurrentPage())));
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    // The report's pages take the paper and prepare again.
+    // The report's pages take the paper and prepare again. The dialog and the
+    // preparation run the event loop: the report may have gone meanwhile.
     const QPageLayout layout = printer.pageLayout();
     const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
     const bool landscape = layout.orientation() == QPageLayout::Landscape;
     const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    for (TfrxReportPage* page : FReport->AllObjectsOf<TfrxReportPage>()) {
-        page->SetPaperSize(TfrxReportPage::kCustomPaper);
-        page->SetOrientation(landscape ? frx::poLandscape : frx::poPortrait);
-        page->PaperWidth = landscape ? size.height() : size.width();
-        page->PaperHeight = landscape ? size.width() : size.height();
-        page->LeftMargin = margins.left();
-        page->RightMargin = margins.right();
-        page->TopMargin = margins.top();
-        page->BottomMargin = margins.bottom();
-    }
     guarded([&] {
+        for (TfrxReportPage* page : StillOpen(FReport).AllObjectsOf<TfrxReportPage>()) {
+            page->SetPaperSize(TfrxReportPage::kCustomPaper);
+            page->SetOrientation(landscape ? frx::poLandscape : frx::poPortrait);
+            page->PaperWidth = landscape ? size.height() : size.width();
+            page->PaperHeight = landscape ? size.width() : size.height();
+            page->LeftMargin = margins.left();
+            page->RightMargin = margins.right();
+            page->TopMargin = margins.top();
+            page->BottomMargin = margins.bottom();
+        }
         FReport->PrepareReport(true);
-        FPages = FReport->PreviewPages();
+        FPages = StillOpen(FReport).PreviewPages();
         refreshPages();
     });
 }

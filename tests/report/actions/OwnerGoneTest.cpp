@@ -1,0 +1,252 @@
+// A report document belongs to its owner window. When the window goes while
+// one of the document's modal windows (the preview, a dialog of it, the
+// designer, a box) runs its event loop, the document goes with it; what
+// comes after the loop must not touch it, and the action ends with a clear
+// message instead of printing or recording anything.
+#include "platform/core/Exception.h"
+#include "report/engine/designer/TfrxDesignerForm.h"
+#include "report/engine/output/TfrxPreviewForm.h"
+#include "tests/report/actions/ReportServerFixture.h"
+#include "tests/report/actions/TemplateBuilder.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PrintedOutput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using jx::test::Json;
+using jx::test::TemplateBuilder;
+
+namespace {
+
+// A box that runs while the window goes, as a real box's event loop lets it.
+class WindowGoesDuringBox : public jx::desktop::MessageBoxPresenter {
+public:
+    explicit WindowGoesDuringBox(std::function<void()> goes) : FGoes(std::move(goes)) {}
+    jx::desktop::Answer show(const jx::desktop::MessageBoxRequest& request) override {
+        shown.push_back(request);
+        if (FGoes) std::exchange(FGoes, nullptr)();
+        return jx::desktop::Answer::Ok;
+    }
+    std::vector<jx::desktop::MessageBoxRequest> shown;
+
+private:
+    std::function<void()> FGoes;
+};
+
+bool closedMessage(const QString& text) { return text.contains(QStringLiteral("报表文档已关闭")); }
+
+} // namespace
+
+class OwnerGoneTest : public jx::test::ReportServerFixture {
+protected:
+    void SetUp() override {
+        ReportServerFixture::SetUp();
+        // The window alone owns the document, as the request handlers leave it.
+        report.reset();
+        document = new TJxReport(owner.get());
+    }
+
+    // The print job takes the title as its name.
+    void load(const QByteArray& templateText, const QString& title) {
+        Json request = printRequest(templateText);
+        request["rptname"] = title.toStdString();
+        document->setSchemaStr(QByteArray());
+        document->setDataJSON(text(request));
+        server->clearRequests();
+    }
+
+    TemplateBuilder& ordersTemplate(const QString& memoText) {
+        tpl.report.ScriptText = QStringLiteral("begin\n  SetID('XS1', 'r1', 'g1');\nend.");
+        tpl.query(QStringLiteral("JxQuery1"), {QStringLiteral("select billno from orders where id = 1")});
+        tpl.memo(tpl.band(QStringLiteral("MasterData1"), QStringLiteral("orders")), QStringLiteral("Memo1"),
+                 QStringLiteral("orders"), QString(), memoText);
+        return tpl;
+    }
+
+    // The owner window goes, and the document with it.
+    void windowGoes() {
+        owner.reset();
+        ASSERT_TRUE(document.isNull());
+    }
+
+    // Runs the action; answers the message of its failure (empty when none).
+    QString runAction(void (TJxReport::*action)()) {
+        try {
+            (document.data()->*action)();
+        } catch (const jx::Exception& e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    template <typename D>
+    void watch(std::function<void(D&)> inside) {
+        watches.push_back(std::make_shared<jx::test::ModalAnswer<D>>(std::move(inside)));
+    }
+
+    TemplateBuilder tpl;
+    QPointer<TJxReport> document;
+    std::vector<std::shared_ptr<void>> watches;
+};
+
+TEST_F(OwnerGoneTest, ClosingThePreviewAfterTheWindowWentEndsTheAction) {
+    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
+    load(ordersTemplate(token).text(), token);
+    bool gone = false;
+    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
+        windowGoes();
+        gone = true;
+        EXPECT_EQ(preview.PageCount(), 1);
+        preview.close();
+    });
+
+    const QString failure = runAction(&TJxReport::previewSchema);
+
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(requestsOf("print.addPrinter").empty());
+}
+
+// The preview's print button opens the print dialog; the window goes while
+// it is up. Nothing is printed or recorded, the preview says why and stays
+// usable until it is closed.
+TEST_F(OwnerGoneTest, APrintDialogOfThePreviewAcceptedAfterTheWindowWentPrintsNothing) {
+    if (!jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
+    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
+    load(ordersTemplate(token).text(), token);
+    auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
+    jx::desktop::PresenterGuard presenter(boxes);
+    bool accepted = false;
+    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
+        watch<QPrintDialog>([&](QPrintDialog& dialog) {
+            windowGoes();
+            accepted = true;
+            dialog.accept();
+        });
+        QAction* print = preview.findChild<QAction*>(QStringLiteral("actPrint"));
+        ASSERT_NE(print, nullptr);
+        QTimer::singleShot(0, print, &QAction::trigger);
+        watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& again) {
+            EXPECT_EQ(again.PageCount(), 1);
+            again.close();
+        });
+    });
+    const QDateTime started = QDateTime::currentDateTime();
+
+    const QString failure = runAction(&TJxReport::previewSchema);
+
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(closedMessage(boxes->shown[0].text)) << boxes->shown[0].text.toStdString();
+    EXPECT_TRUE(requestsOf("print.addPrinter").empty());
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
+}
+
+TEST_F(OwnerGoneTest, APageSetupOfThePreviewAcceptedAfterTheWindowWentChangesNothing) {
+    load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
+    auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
+    jx::desktop::PresenterGuard presenter(boxes);
+    bool accepted = false;
+    int pagesAfter = 0;
+    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
+        watch<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
+            windowGoes();
+            accepted = true;
+            dialog.accept();
+        });
+        QAction* setup = preview.findChild<QAction*>(QStringLiteral("actPageSetup"));
+        ASSERT_NE(setup, nullptr);
+        QTimer::singleShot(0, setup, &QAction::trigger);
+        watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& again) {
+            pagesAfter = again.PageCount();
+            again.close();
+        });
+    });
+
+    const QString failure = runAction(&TJxReport::previewSchema);
+
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(pagesAfter, 1);  // the pages shown stay
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(closedMessage(boxes->shown[0].text)) << boxes->shown[0].text.toStdString();
+}
+
+// A print request whose print record fails shows a box; the window goes
+// while it is up. The print stops there with the clear message, and no page
+// of the freed document reaches the printer.
+TEST_F(OwnerGoneTest, TheWindowGoingDuringABoxOfAPrintRequestStopsThePrint) {
+    if (!jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
+    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
+    load(ordersTemplate(token).text(), token);
+    server->setFailure("print.addPrinter", jx::tools::FailureMode::Status500);
+    auto boxes = std::make_shared<WindowGoesDuringBox>([&] { windowGoes(); });
+    jx::desktop::PresenterGuard presenter(boxes);
+
+    const QString failure = runAction(&TJxReport::printSchema);
+
+    EXPECT_TRUE(document.isNull());
+    EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(boxes->shown[0].text.startsWith(QStringLiteral("定义打印次数时出错！"))) << boxes->shown[0].text.toStdString();
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
+}
+
+// The preview's edit button opens the designer on the document; the window
+// goes while it is up. Closing the designer ends the edit without touching
+// the document, and the preview keeps its pages.
+TEST_F(OwnerGoneTest, ThePreviewDesignerClosedAfterTheWindowWentLeavesThePreviewAsItWas) {
+    load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
+    auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
+    jx::desktop::PresenterGuard presenter(boxes);
+    bool designed = false;
+    int pagesAfter = 0;
+    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
+        watch<jx::engine::TfrxDesignerForm>([&](jx::engine::TfrxDesignerForm& designer) {
+            windowGoes();
+            designed = true;
+            designer.close();
+        });
+        ASSERT_NE(preview.EditAction(), nullptr);
+        ASSERT_TRUE(preview.EditAction()->isEnabled());
+        QTimer::singleShot(0, preview.EditAction(), &QAction::trigger);
+        watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& again) {
+            pagesAfter = again.PageCount();
+            again.close();
+        });
+    });
+
+    const QString failure = runAction(&TJxReport::previewSchema);
+
+    EXPECT_TRUE(designed);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(pagesAfter, 1);
+}
+
+// The window goes while the designer of a design request is up.
+TEST_F(OwnerGoneTest, TheDesignerOfARequestClosedAfterTheWindowWentEndsTheAction) {
+    load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
+    auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
+    jx::desktop::PresenterGuard presenter(boxes);
+    bool designed = false;
+    watch<jx::engine::TfrxDesignerForm>([&](jx::engine::TfrxDesignerForm& designer) {
+        windowGoes();
+        designed = true;
+        designer.close();
+    });
+
+    const QString failure = runAction(&TJxReport::modifySchema);
+
+    EXPECT_TRUE(designed);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(requestsOf("print.modifySchema").empty());
+}
