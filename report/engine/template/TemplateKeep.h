@@ -47,6 +47,9 @@ struct TemplateKeep {
     // Values taken from the object's parent when it was read (a memo's font
     // under ParentFont): written only once they differ.
     QVector<std::pair<QString, QString>> derivedValues;
+    // The Font.* attributes the parent templates gave an inherited object,
+    // in order: the font its memos under ParentFont take.
+    QVector<std::pair<QString, QString>> parentFont;
 
     bool empty() const { return attributes.isEmpty() && elements.isEmpty() && !inherited; }
     void clear() { *this = TemplateKeep(); }

@@ -176,18 +176,22 @@ private:
     }
 
     static bool hasOwnFont(const TfrxComponent& object) {
-        return std::any_of(object.Kept.attributes.begin(), object.Kept.attributes.end(),
+        return !object.Kept.parentFont.isEmpty() ||
+               std::any_of(object.Kept.attributes.begin(), object.Kept.attributes.end(),
                            [](const KeptAttribute& a) { return isFontAttribute(a.name); });
     }
 
     void takeFont(TfrxCustomMemoView& memo, const TfrxComponent& from) {
         const FileProperties& properties = FileProperties::of(*memo.metaObject());
-        for (const KeptAttribute& a : from.Kept.attributes) {
-            if (!isFontAttribute(a.name)) continue;
-            const auto fp = properties.find(a.name);
-            if (!fp) continue;
-            if (const auto v = fp->parse(a.value)) fp->property->write(memo, *v);
-        }
+        const auto apply = [&](const QString& name, const QString& value) {
+            if (!isFontAttribute(name)) return;
+            const auto fp = properties.find(name);
+            if (!fp) return;
+            if (const auto v = fp->parse(value)) fp->property->write(memo, *v);
+        };
+        // What the parent templates gave, then what this file changes.
+        for (const auto& [name, value] : from.Kept.parentFont) apply(name, value);
+        for (const KeptAttribute& a : from.Kept.attributes) apply(a.name, a.value);
         for (const FileProperty& fp : properties.all())
             if (isFontAttribute(fp.property->name)) memo.Kept.derivedValues.push_back({fp.property->name, fp.text(memo)});
     }
@@ -222,6 +226,8 @@ private:
         objects.prepend(&report_);
         for (TfrxComponent* c : objects) {
             TemplateKeep& kept = c->Kept;
+            for (const KeptAttribute& a : kept.attributes)
+                if (isFontAttribute(a.name)) kept.parentFont.push_back({a.name, a.value});
             kept.attributes.clear();
             for (auto& e : kept.elements) e.fromParent = true;
             kept.inherited = true;
