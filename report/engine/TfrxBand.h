@@ -1,7 +1,10 @@
 #pragma once
 // A band: a horizontal strip of a report page that the engine outputs as a
 // whole (a title, a header, one row per record...). Views lie on bands.
+#include "report/engine/TfrxFill.h"
 #include "report/engine/TfrxReportComponent.h"
+
+#include <memory>
 
 class TfrxChild;
 
@@ -14,6 +17,9 @@ class TfrxBand : public TfrxReportComponent {
     Q_PROPERTY(bool KeepChild MEMBER KeepChild)
     Q_PROPERTY(bool PrintChildIfInvisible MEMBER PrintChildIfInvisible)
     Q_PROPERTY(QString OnAfterCalcHeight MEMBER OnAfterCalcHeight)
+    Q_PROPERTY(QColor Color MEMBER Color)
+    Q_PROPERTY(frxfill::TfrxFillType FillType MEMBER FillType)
+    Q_PROPERTY(TfrxFill Fill MEMBER Fill)
 public:
     explicit TfrxBand(QObject* owner = nullptr);
     ~TfrxBand() override;
@@ -26,9 +32,20 @@ public:
     bool KeepChild = false;
     bool PrintChildIfInvisible = false;
     QString OnAfterCalcHeight;
+    // The band's background under its views: a colour ("Fill.BackColor";
+    // invalid: none) or a fill.
+    QColor Color;
+    frxfill::TfrxFillType FillType = frxfill::ftBrush;
+    TfrxFill Fill;
 
     // The child band that Child names, when the report has one.
     TfrxChild* ChildBand() const;
 
     bool CanContain(const QMetaObject& childClass) const override;
+    bool StoresProperty(QStringView name) const override { return FillStoresProperty(FillType, name); }
+    // The fill outputs paint when it is more than the plain Color; null otherwise.
+    std::shared_ptr<const TfrxAreaFill> PaintedFill() const { return PaintedFillOf(FillType, Fill, Color, FPaintedFill); }
+
+private:
+    mutable std::shared_ptr<const TfrxAreaFill> FPaintedFill;
 };

@@ -2,6 +2,19 @@
 
 #include <QLatin1String>
 
+bool FillStoresProperty(frxfill::TfrxFillType type, QStringView property) {
+    if (property.startsWith(u"Fill.")) return TfrxFill::BelongsTo(type, property.mid(5));
+    return true;
+}
+
+std::shared_ptr<const TfrxAreaFill> PaintedFillOf(frxfill::TfrxFillType type, const TfrxFill& fill,
+                                                  const QColor& color, std::shared_ptr<const TfrxAreaFill>& last) {
+    if (type == frxfill::ftBrush && fill.Style == frxfill::bsSolid) return nullptr;
+    TfrxAreaFill painted{type, fill, color};
+    if (!last || !(*last == painted)) last = std::make_shared<const TfrxAreaFill>(std::move(painted));
+    return last;
+}
+
 bool TfrxFill::BelongsTo(frxfill::TfrxFillType type, QStringView member) {
     auto any = [&](std::initializer_list<QLatin1String> names) {
         for (QLatin1String n : names)

@@ -4,6 +4,7 @@
 // fill's back colour is the view's Color ("Fill.BackColor" in the file).
 #include <QColor>
 #include <QObject>
+#include <memory>
 
 namespace frxfill {
 Q_NAMESPACE
@@ -56,7 +57,7 @@ public:
     friend bool operator==(const TfrxFill&, const TfrxFill&) = default;
 };
 
-// A view's fill as outputs paint it.
+// A view's or band's fill as outputs paint it.
 struct TfrxAreaFill {
     frxfill::TfrxFillType Type = frxfill::ftBrush;
     TfrxFill Fill;
@@ -64,3 +65,14 @@ struct TfrxAreaFill {
 
     friend bool operator==(const TfrxAreaFill&, const TfrxAreaFill&) = default;
 };
+
+// Whether a stored property of an object with a fill belongs in the
+// template: of the "Fill." members only those of the fill in use (the
+// Windows engine knows no others on that kind).
+bool FillStoresProperty(frxfill::TfrxFillType type, QStringView property);
+
+// The fill outputs paint for an object's settings when it is more than the
+// plain colour (a pattern, a gradient, glass); null otherwise. `last` is
+// answered again while the settings stay the same (rows of a band share it).
+std::shared_ptr<const TfrxAreaFill> PaintedFillOf(frxfill::TfrxFillType type, const TfrxFill& fill,
+                                                  const QColor& color, std::shared_ptr<const TfrxAreaFill>& last);

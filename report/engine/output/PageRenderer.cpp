@@ -247,6 +247,7 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
             painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
             break;
         case PreparedKind::Shape: drawShape(painter, o, r, k); break;
+        case PreparedKind::Background: fillBox(painter, o, r, k); break;
         case PreparedKind::Drawing:
             fillBox(painter, o, r, k);
             if (o.Drawing) {

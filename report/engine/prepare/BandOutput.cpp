@@ -189,6 +189,18 @@ void TfrxEngine::PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double l
     // Pages of a report hold about as many objects as the page before.
     if (FOut->Objects.empty() && FPageIndex > 0)
         FOut->Objects.reserve(FPages->Page(FPageIndex - 1).Objects.size() + out.objects.size());
+    if (band.Color.isValid() || band.PaintedFill()) {
+        // The band's background goes under its objects.
+        PreparedObject o;
+        o.Kind = PreparedKind::Background;
+        o.Name = band.Name();
+        auto* data = qobject_cast<TfrxDataBand*>(&band);
+        const double width = data && data->Columns > 1 && !FInPageBands ? ColumnWidthOf(*data) : band.Width();
+        o.Rect = QRectF(left, FCurY, width, out.height);
+        o.Fill = band.Color;
+        o.AreaFill = band.PaintedFill();
+        FOut->Objects.push_back(std::move(o));
+    }
     for (PreparedObject& o : out.objects) {
         o.Rect.translate(left, FCurY);
         FOut->Objects.push_back(std::move(o));

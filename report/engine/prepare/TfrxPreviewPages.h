@@ -18,7 +18,8 @@
 
 namespace jx::engine {
 
-enum class PreparedKind : quint8 { Text, Picture, Line, Shape, Drawing };
+// Background: a band's colour or fill under its objects.
+enum class PreparedKind : quint8 { Text, Picture, Line, Shape, Drawing, Background };
 
 // How a text looks; shared by every output of one memo view.
 struct TextStyle {

@@ -155,3 +155,36 @@ TEST(ViewFills, OnlyTheSettingsOfTheFillInUseAreWrittenBack) {
 
 } // namespace
 } // namespace jx::test
+
+namespace jx::test {
+namespace {
+
+// Fills of bands: under the band's views, on every output of the band.
+TEST(BandFills, ABandsColourOrFillLiesUnderItsViews) {
+    TfrxReport report(nullptr);
+    report.LoadFromFile(Fr3Path(QStringLiteral("bandfills.fr3")));
+    TextData rows(report, QStringLiteral("rows"), {QStringLiteral("name")}, {{QStringLiteral("一")}, {QStringLiteral("二")}});
+    ASSERT_TRUE(report.PrepareReport());
+    const engine::PreparedPage& page = report.PreviewPages().Page(0);
+    // The backgrounds are no texts of the page.
+    EXPECT_EQ(page.Texts(), (QStringList{QStringLiteral("TITLE"), QStringLiteral("一"), QStringLiteral("二")}));
+    const auto title = ObjectsNamed(page, QStringLiteral("ReportTitle1"));
+    const auto rowsBack = ObjectsNamed(page, QStringLiteral("MasterData1"));
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(rowsBack.size(), 2u);
+    EXPECT_EQ(title[0]->Kind, engine::PreparedKind::Background);
+    EXPECT_NEAR(title[0]->Rect.width(), 190, 1e-3);
+    EXPECT_NEAR(title[0]->Rect.height(), 60 * 25.4 / 96, 1e-3);
+    const QImage image = RenderAt(page, 150);
+    EXPECT_TRUE(Near(ColourIn(image, title[0]->Rect, 0.03, 0.9), kRed)) << ColourIn(image, title[0]->Rect, 0.03, 0.9);
+    EXPECT_TRUE(Near(ColourIn(image, title[0]->Rect, 0.97, 0.9), kBlue)) << ColourIn(image, title[0]->Rect, 0.97, 0.9);
+    for (const engine::PreparedObject* row : rowsBack)
+        EXPECT_TRUE(Near(ColourIn(image, row->Rect, 0.8, 0.5), QColor(255, 255, 0), 5)) << ColourIn(image, row->Rect, 0.8, 0.5);
+    // Written back as read.
+    const QString saved = QString::fromUtf8(SaveFr3(report));
+    EXPECT_TRUE(saved.contains(QStringLiteral("FillType=\"ftGradient\" Fill.StartColor=\"255\" Fill.EndColor=\"16711680\"")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Fill.BackColor=\"65535\"")));
+}
+
+} // namespace
+} // namespace jx::test
