@@ -7,6 +7,7 @@
 #include "report/engine/TfrxDataSet.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxView.h"
+#include "report/engine/designer/TfrxDesignerForm.h"
 #include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
 #include "report/engine/script/ScriptEngine.h"
@@ -28,6 +29,8 @@ TfrxReport::TfrxReport(QObject* owner)
 }
 
 TfrxReport::~TfrxReport() {
+    // An open designer lets go first: its views show the objects.
+    if (FDesigner) FDesigner->ReportGoing();
     // The objects go while the report is still whole: they may ask for it.
     for (TfrxComponent* c : Objects()) delete c;
 }

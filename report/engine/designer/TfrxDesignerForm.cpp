@@ -164,6 +164,18 @@ TfrxDesignerForm::TfrxDesignerForm(TfrxReport& report, bool previewDesigner, QWi
 TfrxDesignerForm::~TfrxDesignerForm() {
     if (FImpl->modalLoop) FImpl->modalLoop->quit();
     if (FImpl->shown) SaveLayout();
+    releaseReport();
+}
+
+void TfrxDesignerForm::ReportGoing() {
+    if (FImpl->shown) SaveLayout();
+    FImpl->shown = false;
+    releaseReport();
+    close();  // nothing to ask about any more; ends a modal loop
+}
+
+void TfrxDesignerForm::releaseReport() {
+    if (!FImpl->document) return;
     // Nothing of the window listens while it goes, and the views go before
     // the document they show.
     QApplication::clipboard()->disconnect(this);
@@ -190,6 +202,7 @@ TfrxDesignerForm::~TfrxDesignerForm() {
         FImpl->report->Modified = modified;
         if (FImpl->report->Designer() == this) FImpl->report->SetDesigner(nullptr);
     }
+    FImpl->report = nullptr;
 }
 
 // --- construction ------------------------------------------------------------

@@ -42,6 +42,10 @@ public:
 
     // Shows the window modally and returns when it has closed.
     void ShowModal();
+    // The report is being destroyed (its owner went while the window was
+    // open): the window lets go of its views and document while the report
+    // is still whole and hides without asking to save; ShowModal returns.
+    void ReportGoing();
 
     // Rebuilds the data tree from the report's data sets as they are now.
     void UpdateDataTree();
@@ -166,6 +170,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void releaseReport();
     bool FormCloseQuery();
     void SetSchemeCaption();
     jx::desktop::Answer ConfirmSaveScheme();

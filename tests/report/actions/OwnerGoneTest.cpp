@@ -202,19 +202,19 @@ TEST_F(OwnerGoneTest, TheWindowGoingDuringABoxOfAPrintRequestStopsThePrint) {
 }
 
 // The preview's edit button opens the designer on the document; the window
-// goes while it is up. Closing the designer ends the edit without touching
+// goes while it is up. The designer closes, the edit ends without touching
 // the document, and the preview keeps its pages.
 TEST_F(OwnerGoneTest, ThePreviewDesignerClosedAfterTheWindowWentLeavesThePreviewAsItWas) {
     load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
     auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
     jx::desktop::PresenterGuard presenter(boxes);
-    bool designed = false;
+    bool closedItself = false;
     int pagesAfter = 0;
     watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
         watch<jx::engine::TfrxDesignerForm>([&](jx::engine::TfrxDesignerForm& designer) {
             windowGoes();
-            designed = true;
-            designer.close();
+            closedItself = !designer.isVisible();
+            if (!closedItself) designer.close();
         });
         ASSERT_NE(preview.EditAction(), nullptr);
         ASSERT_TRUE(preview.EditAction()->isEnabled());
@@ -227,26 +227,27 @@ TEST_F(OwnerGoneTest, ThePreviewDesignerClosedAfterTheWindowWentLeavesThePreview
 
     const QString failure = runAction(&TJxReport::previewSchema);
 
-    EXPECT_TRUE(designed);
+    EXPECT_TRUE(closedItself);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(pagesAfter, 1);
 }
 
-// The window goes while the designer of a design request is up.
+// The window goes while the designer of a design request is up: the designer
+// closes without asking to save, and nothing is posted.
 TEST_F(OwnerGoneTest, TheDesignerOfARequestClosedAfterTheWindowWentEndsTheAction) {
     load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
     auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
     jx::desktop::PresenterGuard presenter(boxes);
-    bool designed = false;
+    bool closedItself = false;
     watch<jx::engine::TfrxDesignerForm>([&](jx::engine::TfrxDesignerForm& designer) {
         windowGoes();
-        designed = true;
-        designer.close();
+        closedItself = !designer.isVisible();
+        if (!closedItself) designer.close();
     });
 
     const QString failure = runAction(&TJxReport::modifySchema);
 
-    EXPECT_TRUE(designed);
+    EXPECT_TRUE(closedItself);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(requestsOf("print.modifySchema").empty());
 }
