@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
 #include "report/JxReport.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxDataBand.h"
 #include "report/engine/TfrxView.h"
 #include "report/engine/data/AsciiCase.h"
@@ -49,10 +50,18 @@ void TJxQuery::OnChangeSQL(QObject*) {
     // Only a report document can run server SQL; in a plain engine report the
     // component stays a mere carrier of its text.
     if (TJxReport* report = document(); report && !sql.isEmpty()) {
+        // The server's answer and a failure's box run the event loop: the
+        // report, and this query with it, may be destroyed meanwhile.
+        const QPointer<TJxQuery> self(this);
         try {
-            report->setDataXML(report->GetSQLData(sql, Name()));
+            const QString xml = report->GetSQLData(sql, Name());
+            jx::engine::StillOpen(self);
+            report->setDataXML(xml);
+        } catch (const jx::engine::ReportClosed&) {
+            throw;
         } catch (const std::exception& e) {
             jx::desktop::showMessageBox(jx::messageOf(e), QStringLiteral("提示信息"), jx::desktop::Icon::Information);
+            jx::engine::StillOpen(self);
         }
     }
     // The data tree shows the data sets as they now are, whatever happened above.

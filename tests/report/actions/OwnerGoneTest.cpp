@@ -16,8 +16,10 @@
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -250,4 +252,55 @@ TEST_F(OwnerGoneTest, TheDesignerOfARequestClosedAfterTheWindowWentEndsTheAction
     EXPECT_TRUE(closedItself);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(requestsOf("print.modifySchema").empty());
+}
+
+// A print request whose server SQL fails shows a box; the window goes while
+// it is up. Loading stops there with the clear message: no further query
+// runs and nothing is printed.
+TEST_F(OwnerGoneTest, TheWindowGoingDuringABoxOfAFailingQueryStopsTheRequest) {
+    if (!jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
+    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
+    tpl.query(QStringLiteral("Broken"), {QStringLiteral("select [1 +]")});
+    load(ordersTemplate(token).text(), token);
+    auto boxes = std::make_shared<WindowGoesDuringBox>([&] { windowGoes(); });
+    jx::desktop::PresenterGuard presenter(boxes);
+
+    const QString failure = runAction(&TJxReport::printSchema);
+
+    EXPECT_TRUE(document.isNull());
+    EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(boxes->shown[0].text.startsWith(QStringLiteral("提示信息："))) << boxes->shown[0].text.toStdString();
+    EXPECT_TRUE(sqlSent().empty());
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
+}
+
+// The window goes while the server still works on a query's SQL: the answer
+// is dropped, no box is shown for it, and loading stops with the clear
+// message.
+TEST_F(OwnerGoneTest, TheWindowGoingWhileAQueryWaitsForTheServerStopsTheRequest) {
+    load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
+    std::atomic<bool> asked{false}, gone{false};
+    server->setRequestObserver([&](const jx::tools::ReceivedRequest&) {
+        asked = true;
+        // Answers once the window is gone (or after a generous limit).
+        for (int i = 0; i < 3000 && !gone; ++i) QThread::msleep(10);
+    });
+    QTimer goes;
+    goes.setInterval(5);
+    QObject::connect(&goes, &QTimer::timeout, [&] {
+        if (!asked) return;
+        goes.stop();
+        windowGoes();
+        gone = true;
+    });
+    goes.start();
+
+    const QString failure = runAction(&TJxReport::printSchema);
+    server->setRequestObserver(nullptr);
+
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(sqlSent().size(), 1u);
 }
