@@ -13,9 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QDialog>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QThread>
 #include <QTimer>
 
@@ -117,122 +116,74 @@ TEST_F(OwnerGoneTest, ClosingThePreviewAfterTheWindowWentEndsTheAction) {
     EXPECT_TRUE(requestsOf("print.addPrinter").empty());
 }
 
-// The preview's print button opens the print dialog; the window goes while
-// it is up. Nothing is printed or recorded, the preview says why and stays
-// usable until it is closed.
-TEST_F(OwnerGoneTest, APrintDialogOfThePreviewAcceptedAfterTheWindowWentPrintsNothing) {
-    if (!jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
+// A command of the preview opens a modal window of its own (the print
+// dialog, the page set-up, the designer) and the owner window goes while it
+// is up. Accepting it afterwards prints, records and changes nothing; the
+// preview says why in a box and keeps its pages until it is closed.
+struct NestedWindow {
+    const char* name;
+    const char* command;  // the preview's action
+    bool closesItself;    // the designer closes when its report goes
+    bool needsPrinter;
+};
+
+class OwnerGoneInPreviewTest : public OwnerGoneTest, public ::testing::WithParamInterface<NestedWindow> {};
+
+TEST_P(OwnerGoneInPreviewTest, AcceptingTheCommandsWindowAfterTheWindowWentChangesNothing) {
+    const NestedWindow& nested = GetParam();
+    if (nested.needsPrinter && !jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
     const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
     load(ordersTemplate(token).text(), token);
     auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
     jx::desktop::PresenterGuard presenter(boxes);
-    bool accepted = false;
-    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
-        watch<QPrintDialog>([&](QPrintDialog& dialog) {
-            windowGoes();
-            accepted = true;
-            dialog.accept();
-        });
-        QAction* print = preview.findChild<QAction*>(QStringLiteral("actPrint"));
-        ASSERT_NE(print, nullptr);
-        QTimer::singleShot(0, print, &QAction::trigger);
+    QWidget* preview = nullptr;
+    bool reached = false, closedItself = false;
+    int pagesAfter = 0;
+    // The command's window: the first modal window above the preview.
+    QTimer inside;
+    inside.setInterval(5);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!preview || !modal || modal == preview) return;
+        inside.stop();
+        reached = true;
+        const QPointer<QWidget> window(modal);
+        windowGoes();
+        closedItself = !window || !window->isVisible();
+        if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->accept();
+        else if (window) window->close();
         watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& again) {
-            EXPECT_EQ(again.PageCount(), 1);
+            pagesAfter = again.PageCount();
             again.close();
         });
+    });
+    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& form) {
+        QAction* command = form.findChild<QAction*>(QString::fromLatin1(nested.command));
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        preview = &form;
+        inside.start();
+        QTimer::singleShot(0, command, &QAction::trigger);
     });
     const QDateTime started = QDateTime::currentDateTime();
 
     const QString failure = runAction(&TJxReport::previewSchema);
 
-    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(closedItself, nested.closesItself);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(pagesAfter, 1);
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_TRUE(closedMessage(boxes->shown[0].text)) << boxes->shown[0].text.toStdString();
     EXPECT_TRUE(requestsOf("print.addPrinter").empty());
-    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
+    if (nested.needsPrinter) EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
 }
 
-TEST_F(OwnerGoneTest, APageSetupOfThePreviewAcceptedAfterTheWindowWentChangesNothing) {
-    load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
-    auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
-    jx::desktop::PresenterGuard presenter(boxes);
-    bool accepted = false;
-    int pagesAfter = 0;
-    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
-        watch<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
-            windowGoes();
-            accepted = true;
-            dialog.accept();
-        });
-        QAction* setup = preview.findChild<QAction*>(QStringLiteral("actPageSetup"));
-        ASSERT_NE(setup, nullptr);
-        QTimer::singleShot(0, setup, &QAction::trigger);
-        watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& again) {
-            pagesAfter = again.PageCount();
-            again.close();
-        });
-    });
-
-    const QString failure = runAction(&TJxReport::previewSchema);
-
-    EXPECT_TRUE(accepted);
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(pagesAfter, 1);  // the pages shown stay
-    ASSERT_EQ(boxes->shown.size(), 1u);
-    EXPECT_TRUE(closedMessage(boxes->shown[0].text)) << boxes->shown[0].text.toStdString();
-}
-
-// A print request whose print record fails shows a box; the window goes
-// while it is up. The print stops there with the clear message, and no page
-// of the freed document reaches the printer.
-TEST_F(OwnerGoneTest, TheWindowGoingDuringABoxOfAPrintRequestStopsThePrint) {
-    if (!jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
-    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
-    load(ordersTemplate(token).text(), token);
-    server->setFailure("print.addPrinter", jx::tools::FailureMode::Status500);
-    auto boxes = std::make_shared<WindowGoesDuringBox>([&] { windowGoes(); });
-    jx::desktop::PresenterGuard presenter(boxes);
-
-    const QString failure = runAction(&TJxReport::printSchema);
-
-    EXPECT_TRUE(document.isNull());
-    EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
-    ASSERT_EQ(boxes->shown.size(), 1u);
-    EXPECT_TRUE(boxes->shown[0].text.startsWith(QStringLiteral("定义打印次数时出错！"))) << boxes->shown[0].text.toStdString();
-    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
-}
-
-// The preview's edit button opens the designer on the document; the window
-// goes while it is up. The designer closes, the edit ends without touching
-// the document, and the preview keeps its pages.
-TEST_F(OwnerGoneTest, ThePreviewDesignerClosedAfterTheWindowWentLeavesThePreviewAsItWas) {
-    load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
-    auto boxes = std::make_shared<WindowGoesDuringBox>(nullptr);
-    jx::desktop::PresenterGuard presenter(boxes);
-    bool closedItself = false;
-    int pagesAfter = 0;
-    watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& preview) {
-        watch<jx::engine::TfrxDesignerForm>([&](jx::engine::TfrxDesignerForm& designer) {
-            windowGoes();
-            closedItself = !designer.isVisible();
-            if (!closedItself) designer.close();
-        });
-        ASSERT_NE(preview.EditAction(), nullptr);
-        ASSERT_TRUE(preview.EditAction()->isEnabled());
-        QTimer::singleShot(0, preview.EditAction(), &QAction::trigger);
-        watch<jx::engine::TfrxPreviewForm>([&](jx::engine::TfrxPreviewForm& again) {
-            pagesAfter = again.PageCount();
-            again.close();
-        });
-    });
-
-    const QString failure = runAction(&TJxReport::previewSchema);
-
-    EXPECT_TRUE(closedItself);
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(pagesAfter, 1);
-}
+INSTANTIATE_TEST_SUITE_P(Commands, OwnerGoneInPreviewTest,
+                         ::testing::Values(NestedWindow{"PrintDialog", "actPrint", false, true},
+                                           NestedWindow{"PageSetup", "actPageSetup", false, false},
+                                           NestedWindow{"Designer", "actEdit", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The window goes while the designer of a design request is up: the designer
 // closes without asking to save, and nothing is posted.
@@ -254,14 +205,25 @@ TEST_F(OwnerGoneTest, TheDesignerOfARequestClosedAfterTheWindowWentEndsTheAction
     EXPECT_TRUE(requestsOf("print.modifySchema").empty());
 }
 
-// A print request whose server SQL fails shows a box; the window goes while
-// it is up. Loading stops there with the clear message: no further query
-// runs and nothing is printed.
-TEST_F(OwnerGoneTest, TheWindowGoingDuringABoxOfAFailingQueryStopsTheRequest) {
+// A print request shows a box for a failing step and the window goes while
+// it is up. The request stops there with the clear message: no later query
+// runs and no page of the freed document reaches the printer.
+struct FailingStep {
+    const char* name;
+    bool queryFails;      // else the print record fails
+    const char16_t* box;  // how the step's box begins
+    std::size_t queriesRun;
+};
+
+class OwnerGoneDuringABoxTest : public OwnerGoneTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(OwnerGoneDuringABoxTest, TheRequestStopsWithTheClearMessage) {
+    const FailingStep& step = GetParam();
     if (!jx::test::HaveDefaultPrinter()) GTEST_SKIP() << "no default printer";
     const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
-    tpl.query(QStringLiteral("Broken"), {QStringLiteral("select [1 +]")});
+    if (step.queryFails) tpl.query(QStringLiteral("Broken"), {QStringLiteral("select [1 +]")});
     load(ordersTemplate(token).text(), token);
+    if (!step.queryFails) server->setFailure("print.addPrinter", jx::tools::FailureMode::Status500);
     auto boxes = std::make_shared<WindowGoesDuringBox>([&] { windowGoes(); });
     jx::desktop::PresenterGuard presenter(boxes);
 
@@ -270,10 +232,15 @@ TEST_F(OwnerGoneTest, TheWindowGoingDuringABoxOfAFailingQueryStopsTheRequest) {
     EXPECT_TRUE(document.isNull());
     EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
     ASSERT_EQ(boxes->shown.size(), 1u);
-    EXPECT_TRUE(boxes->shown[0].text.startsWith(QStringLiteral("提示信息："))) << boxes->shown[0].text.toStdString();
-    EXPECT_TRUE(sqlSent().empty());
+    EXPECT_TRUE(boxes->shown[0].text.startsWith(QString::fromUtf16(step.box))) << boxes->shown[0].text.toStdString();
+    EXPECT_EQ(sqlSent().size(), step.queriesRun);
     EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, OwnerGoneDuringABoxTest,
+                         ::testing::Values(FailingStep{"PrintRecord", false, u"定义打印次数时出错！", 1},
+                                           FailingStep{"Query", true, u"提示信息：", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The window goes while the server still works on a query's SQL: the answer
 // is dropped, no box is shown for it, and loading stops with the clear
