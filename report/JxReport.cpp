@@ -239,7 +239,8 @@ QByteArray TJxReport::postWhileAlive(const jx::exchange::HttpRequest& request) {
 
 void TJxReport::postWhileAlive(const jx::exchange::HttpRequest& request, QIODevice& sink) {
     // Everything else goes on while the server answers, so this document may
-    // be destroyed meanwhile; nothing of it is touched after that.
+    // be destroyed (or closed under an action) meanwhile; nothing of it is
+    // touched after that.
     const QPointer<TJxReport> self(this);
     std::exception_ptr failure;
     try {
@@ -247,7 +248,7 @@ void TJxReport::postWhileAlive(const jx::exchange::HttpRequest& request, QIODevi
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) throw DocumentClosed(request.url);
+    if (!self || self->Closed()) throw DocumentClosed(request.url);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -151,6 +151,9 @@ private:
     void fetchParentSchemas(const QByteArray& bytes);
     static constexpr int kMaxParentSchemas = 8;
 
+    // Throws ReportClosed once the owner has closed the document under an action.
+    void throwIfClosed() const;
+
     void rerunServerSQL();
     void rebindDataSets();
     // The value of one bracketed expression of server SQL, as text.

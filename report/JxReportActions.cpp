@@ -57,20 +57,50 @@ void TJxReport::rebindDataSets() {
     for (TfrxView* view : AllObjectsOf<TfrxView>()) bind(view);
 }
 
+namespace {
+
+// Runs one action holding the document: should its owner go while a window,
+// a box or the server keeps the action waiting, the document is freed once the
+// action has unwound (its engine and script objects stay whole meanwhile),
+// and whatever failure that brings is reported as the document's closing.
+template <typename Body>
+void holding(TJxReport& report, Body&& body) {
+    const jx::engine::ActionHold<TJxReport> hold(report);
+    try {
+        body();
+    } catch (...) {
+        if (report.Closed()) throw jx::engine::ReportClosed();
+        throw;
+    }
+}
+
+} // namespace
+
 void TJxReport::printSchema() {
-    loadProject();
-    if (!PrepareReport(true)) return;
-    PrintOptions.ShowDialog = false;
-    Print();
+    holding(*this, [this] {
+        loadProject();
+        throwIfClosed();
+        const bool prepared = PrepareReport(true);
+        throwIfClosed();
+        if (!prepared) return;
+        PrintOptions.ShowDialog = false;
+        Print();
+    });
 }
 
 void TJxReport::previewSchema() {
-    loadProject();
-    if (!PrepareReport(true)) return;
-    ShowPreparedReport();
+    holding(*this, [this] {
+        loadProject();
+        throwIfClosed();
+        const bool prepared = PrepareReport(true);
+        throwIfClosed();
+        if (prepared) ShowPreparedReport();
+    });
 }
 
-void TJxReport::newSchema() { DesignReport(true, false); }
+void TJxReport::newSchema() {
+    holding(*this, [this] { DesignReport(true, false); });
+}
 
 void TJxReport::designSchema() {
     const jx::exchange::Json* entity = jx::exchange::findMember(JSON(), {"entity"});
@@ -81,6 +111,15 @@ void TJxReport::designSchema() {
 }
 
 void TJxReport::modifySchema() {
-    if (!FSchemaStr.isEmpty()) loadProject();
-    DesignReport(true, false);
+    holding(*this, [this] {
+        if (!FSchemaStr.isEmpty()) {
+            loadProject();
+            throwIfClosed();
+        }
+        DesignReport(true, false);
+    });
+}
+
+void TJxReport::throwIfClosed() const {
+    if (Closed()) throw jx::engine::ReportClosed();
 }

@@ -20,7 +20,7 @@ private:
     // A download waits for the server while everything else goes on, so the
     // document may be gone by the next call.
     TJxReport& report(const QString& url) const {
-        if (!FReport) throw TJxReport::DocumentClosed(url);
+        if (!FReport || FReport->Closed()) throw TJxReport::DocumentClosed(url);
         return *FReport;
     }
 

@@ -19,11 +19,34 @@ protected:
     explicit ReportClosed(const QString& message) : jx::Exception(message) {}
 };
 
-// Throws ReportClosed once the report watched is gone.
-template <typename Report>
-Report& StillOpen(const QPointer<Report>& report) {
-    if (!report) throw ReportClosed();
-    return *report;
+// Throws ReportClosed once the report watched (or the report of the object
+// watched) is gone, or closed while an action keeps it (see
+// TfrxReport::BeginAction).
+template <typename Object>
+Object& StillOpen(const QPointer<Object>& object) {
+    if (!object) throw ReportClosed();
+    if constexpr (requires { object->Closed(); }) {
+        if (object->Closed()) throw ReportClosed();
+    } else if constexpr (requires { object->Report(); }) {
+        if (const auto* report = object->Report(); report && report->Closed()) throw ReportClosed();
+    }
+    return *object;
 }
+
+// Holds a report for one action: when its owner goes meanwhile, the report
+// is freed here, after the action has unwound, instead of under it.
+template <typename Report>
+class ActionHold {
+public:
+    explicit ActionHold(Report& report) : FReport(&report) { report.BeginAction(); }
+    ~ActionHold() {
+        if (FReport && FReport->EndAction()) delete FReport.data();
+    }
+    ActionHold(const ActionHold&) = delete;
+    ActionHold& operator=(const ActionHold&) = delete;
+
+private:
+    QPointer<Report> FReport;
+};
 
 } // namespace jx::engine

@@ -35,6 +35,31 @@ TfrxReport::~TfrxReport() {
     for (TfrxComponent* c : Objects()) delete c;
 }
 
+void TfrxReport::BeginAction() {
+    if (FActions++ > 0 || FClosed || !parent()) return;
+    // Direct: the owner's destroyed comes before it frees its children.
+    FOwnerGone = connect(parent(), &QObject::destroyed, this, [this](QObject* owner) { OwnerGone(owner); },
+                         Qt::DirectConnection);
+}
+
+bool TfrxReport::EndAction() {
+    if (FActions == 0 || --FActions > 0) return false;
+    disconnect(FOwnerGone);
+    return FClosed;
+}
+
+void TfrxReport::OwnerGone(QObject* owner) {
+    disconnect(FOwnerGone);
+    FClosed = true;
+    if (FDesigner) FDesigner->ReportGoing();
+    // Data sets lent to the owner stay as long as the bands bound to them.
+    for (int i = 0; i < FDataSets.Count(); ++i) {
+        TfrxDataSet* dataSet = FDataSets.Items(i);
+        if (dataSet && dataSet->parent() == owner) dataSet->setParent(this);
+    }
+    setParent(nullptr);
+}
+
 void TfrxReport::SaveToStream(QIODevice& stream) const { jx::engine::WriteTemplate(*this, stream); }
 
 void TfrxReport::LoadFromStream(QIODevice& stream) {

@@ -99,6 +99,17 @@ public:
     jx::engine::TfrxDesignerForm* Designer() const;
     void SetDesigner(jx::engine::TfrxDesignerForm* designer);
 
+    // An action (print, preview, design, export) runs event loops, and the
+    // owner may be destroyed meanwhile. Between BeginAction and the matching
+    // EndAction the owner's destruction does not free the report: it closes
+    // it (Closed; the data sets it lent the owner come along, an open
+    // designer lets go) and leaves it to the action, whose code and script
+    // objects stay whole while they unwind. The last EndAction answers true
+    // when the report was closed: the caller frees it then.
+    void BeginAction();
+    bool EndAction();
+    bool Closed() const { return FClosed; }
+
     // Declares a function to the report's script (see TfrxUserFunctionEvent).
     // A malformed declaration throws.
     void AddFunction(const QString& declaration, const QString& category = QString(),
@@ -178,4 +189,9 @@ private:
     QString FTemplateFolder;
     QHash<QString, QByteArray> FParentTemplates;
     bool FScriptCompiled = false;
+    int FActions = 0;
+    bool FClosed = false;
+    QMetaObject::Connection FOwnerGone;
+
+    void OwnerGone(QObject* owner);
 };

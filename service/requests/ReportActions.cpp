@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace jx::service {
 
 namespace {
@@ -21,20 +23,26 @@ const QString& failurePrefix(ReportAction action) {
     return kDesignFailedPrefix;
 }
 
-// The report document of one action. Its owner frees it when it goes first
-// (a preview, a box or a web server's answer runs the event loop, and the
-// window may be destroyed meanwhile); otherwise it is freed here. Never both.
+// The report document of one action, held for the action's length: a
+// preview, a box or a web server's answer runs the event loop, and the owner
+// window may be destroyed meanwhile. The document then stays until the action
+// has unwound and is freed here, once.
 class ActionDocument {
 public:
-    explicit ActionDocument(QObject* owner) : report_(new TJxReport(owner)) {}
-    ~ActionDocument() { delete report_.data(); }
+    explicit ActionDocument(QObject* owner)
+        : report_(new TJxReport(owner)), hold_(std::make_unique<engine::ActionHold<TJxReport>>(*report_)) {}
+    ~ActionDocument() {
+        hold_.reset();  // frees a closed document
+        delete report_.data();
+    }
     ActionDocument(const ActionDocument&) = delete;
     ActionDocument& operator=(const ActionDocument&) = delete;
 
-    TJxReport* operator->() const { return report_.data(); }
+    TJxReport* operator->() const { return &engine::StillOpen(report_); }
 
 private:
     QPointer<TJxReport> report_;
+    std::unique_ptr<engine::ActionHold<TJxReport>> hold_;
 };
 
 void run(ReportAction action, QObject* owner, const TfrxReport& templateReport, const QString& requestText) {

@@ -5,6 +5,9 @@
 // message instead of printing or recording anything.
 #include "platform/core/Exception.h"
 #include "report/engine/designer/TfrxDesignerForm.h"
+#include "report/engine/dialog/DialogForm.h"
+#include "report/engine/dialog/TfrxButtonControls.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/output/TfrxPreviewForm.h"
 #include "tests/report/actions/ReportServerFixture.h"
 #include "tests/report/actions/TemplateBuilder.h"
@@ -72,10 +75,11 @@ protected:
         return tpl;
     }
 
-    // The owner window goes, and the document with it.
+    // The owner window goes. A document that an action holds is closed and
+    // stays until the action has unwound; it goes then (see the tests).
     void windowGoes() {
         owner.reset();
-        ASSERT_TRUE(document.isNull());
+        ASSERT_TRUE(document.isNull() || document->Closed());
     }
 
     // Runs the action; answers the message of its failure (empty when none).
@@ -86,6 +90,31 @@ protected:
             return e.message();
         }
         return QString();
+    }
+
+    // Runs the action; the server holds its answer to the first request
+    // whose target holds `service` until the window has gone there (or a
+    // generous limit has passed). Answers the action's failure as runAction.
+    QString runWhileTheServerHolds(const char* service, void (TJxReport::*action)(), bool& windowWent) {
+        std::atomic<bool> asked{false}, gone{false};
+        server->setRequestObserver([&](const jx::tools::ReceivedRequest& request) {
+            if (asked || request.target.find(service) == std::string::npos) return;
+            asked = true;
+            for (int i = 0; i < 3000 && !gone; ++i) QThread::msleep(10);
+        });
+        QTimer goes;
+        goes.setInterval(5);
+        QObject::connect(&goes, &QTimer::timeout, [&] {
+            if (!asked) return;
+            goes.stop();
+            windowGoes();
+            gone = true;
+        });
+        goes.start();
+        const QString failure = runAction(action);
+        server->setRequestObserver(nullptr);
+        windowWent = gone;
+        return failure;
     }
 
     template <typename D>
@@ -247,27 +276,80 @@ INSTANTIATE_TEST_SUITE_P(Steps, OwnerGoneDuringABoxTest,
 // message.
 TEST_F(OwnerGoneTest, TheWindowGoingWhileAQueryWaitsForTheServerStopsTheRequest) {
     load(ordersTemplate(QStringLiteral("单号")).text(), jx::test::UniqueTitle(QStringLiteral("Gone")));
-    std::atomic<bool> asked{false}, gone{false};
-    server->setRequestObserver([&](const jx::tools::ReceivedRequest&) {
-        asked = true;
-        // Answers once the window is gone (or after a generous limit).
-        for (int i = 0; i < 3000 && !gone; ++i) QThread::msleep(10);
-    });
-    QTimer goes;
-    goes.setInterval(5);
-    QObject::connect(&goes, &QTimer::timeout, [&] {
-        if (!asked) return;
-        goes.stop();
-        windowGoes();
-        gone = true;
-    });
-    goes.start();
+    bool gone = false;
 
-    const QString failure = runAction(&TJxReport::printSchema);
-    server->setRequestObserver(nullptr);
+    const QString failure = runWhileTheServerHolds("", &TJxReport::printSchema, gone);
 
     EXPECT_TRUE(gone);
     EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(sqlSent().size(), 1u);
+}
+
+// The window goes while the template's script waits for the server's print
+// count (from the script's main block, and from a memo's expression while
+// the bands are laid out). The engine and script unwind through the closed
+// document, which goes once the action has ended; nothing is printed or
+// recorded and the request says why.
+struct WaitingScript {
+    const char* name;
+    const char16_t* script;
+    const char16_t* memo;  // %1: the print's title
+};
+
+class OwnerGoneWhileAScriptWaitsTest : public OwnerGoneTest, public ::testing::WithParamInterface<WaitingScript> {};
+
+TEST_P(OwnerGoneWhileAScriptWaitsTest, ThePreparationUnwindsAndTheRequestStops) {
+    const WaitingScript& row = GetParam();
+    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
+    ordersTemplate(QString::fromUtf16(row.memo).arg(token));
+    tpl.report.ScriptText = QString::fromUtf16(row.script);
+    load(tpl.text(), token);
+    bool gone = false;
+
+    const QString failure = runWhileTheServerHolds("print.getPrintedCount", &TJxReport::printSchema, gone);
+
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(document.isNull());
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("报表文档已关闭"))) << failure.toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(requestsOf("print.addPrinter").empty());
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, OwnerGoneWhileAScriptWaitsTest,
+    ::testing::Values(WaitingScript{"MainBlock", u"begin\n  SetID('XS1', 'r1', 'g1');\n  GetPrnNo('XS1', 'r1');\nend.",
+                                    u"%1 [orders.\"billno\"]"},
+                      WaitingScript{"MemoExpression", u"begin\n  SetID('XS1', 'r1', 'g1');\nend.",
+                                    u"%1 第[GetPrnNo('XS1', 'r1')]次"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window goes while a dialog page of the template is up. Confirming the
+// page afterwards prints and records nothing; the request says why.
+TEST_F(OwnerGoneTest, TheWindowGoingWhileADialogPageIsUpStopsTheRequest) {
+    const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
+    ordersTemplate(token);
+    auto* dialogPage = jx::test::placeObject<TfrxDialogPage>(&tpl.report, QStringLiteral("DialogPage1"));
+    dialogPage->Caption = QStringLiteral("打印条件");
+    dialogPage->Width = 300;
+    dialogPage->Height = 150;
+    auto* ok = jx::test::placeObject<TfrxButtonControl>(dialogPage, QStringLiteral("BtnOk"));
+    ok->SetCaption(QStringLiteral("确定"));
+    ok->ModalResult = 1;
+    load(tpl.text(), token);
+    bool gone = false;
+    watch<jx::engine::DialogForm>([&](jx::engine::DialogForm& form) {
+        windowGoes();
+        gone = true;
+        form.accept();
+    });
+
+    const QString failure = runAction(&TJxReport::printSchema);
+
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(document.isNull());
+    EXPECT_TRUE(closedMessage(failure)) << failure.toStdString();
+    EXPECT_TRUE(requestsOf("print.addPrinter").empty());
+    EXPECT_EQ(jx::test::RemovePrintedPdfs(token), 0);
 }
