@@ -3,11 +3,13 @@
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxBand.h"
 #include "report/engine/TfrxDataSet.h"
+#include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/data/AsciiCase.h"
 #include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/registry/ClassRegistry.h"
 #include "report/engine/script/ScriptEngine.h"
+#include "report/engine/script/StringList.h"
 #include "report/engine/template/FormatColors.h"
 
 #include <QColor>
@@ -158,6 +160,23 @@ bool TfrxReportScriptHost::findConstant(const QString& name, Value& value) {
     if (!color) return false;
     value = color->isValid() ? colorNumber(*color) : is(name, "clDefault") ? kColorDefault : kColorNone;
     return true;
+}
+
+bool TfrxReportScriptHost::readStringList(QObject* object, const QString& name, QString& canonical, QStringList& lines) {
+    auto* memo = qobject_cast<TfrxCustomMemoView*>(object);
+    if (!memo || !(is(name, "Memo") || is(name, "Lines")))
+        return ScriptHost::readStringList(object, name, canonical, lines);
+    canonical = is(name, "Memo") ? QStringLiteral("Memo") : QStringLiteral("Lines");
+    lines = jx::script::stringListFromText(memo->Text());
+    return true;
+}
+
+void TfrxReportScriptHost::writeStringList(QObject* object, const QString& canonical, const QStringList& lines) {
+    if (auto* memo = qobject_cast<TfrxCustomMemoView*>(object); memo && (is(canonical, "Memo") || is(canonical, "Lines"))) {
+        memo->SetText(lines.join(QLatin1String("\r\n")));
+        return;
+    }
+    ScriptHost::writeStringList(object, canonical, lines);
 }
 
 Value TfrxReportScriptHost::fromProperty(const QVariant& value) {

@@ -20,7 +20,9 @@
 // flag properties take their constants and sets ([fsBold, fsItalic]).
 // A property read that finds no property calls a method of that name without
 // arguments (DataSet.Eof), and Obj.Items[i] calls Items(i) (assigned:
-// SetItems(i, value)). Data sets, the engine and the report get their script
+// SetItems(i, value)). QStringList properties are string lists the script
+// changes in place (ComboBox1.Items.Add('x'), Items.Count, Items[i],
+// Items.Text), and so are a memo's Memo and Lines. Data sets, the engine and the report get their script
 // members here (First, Next, Eof, FieldByName...; Engine.ShowBand;
 // Report.Variables['Name']).
 #include "report/engine/script/ScriptHost.h"
@@ -66,6 +68,9 @@ public:
     bool readProperty(QObject* object, const QString& path, jx::script::Value& result) override;
     bool callMethod(QObject* object, const QString& name, QVector<jx::script::Value>& args,
                     jx::script::Value& result) override;
+    // A memo's Memo and Lines: its text as lines.
+    bool readStringList(QObject* object, const QString& name, QString& canonical, QStringList& lines) override;
+    void writeStringList(QObject* object, const QString& canonical, const QStringList& lines) override;
     jx::script::Value fromProperty(const QVariant& value) override;
     QVariant toProperty(const jx::script::Value& value, QMetaType type) override;
 

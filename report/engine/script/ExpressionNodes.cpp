@@ -147,17 +147,20 @@ Value MethodCallNode::eval(Frame& f) const {
         fail(QStringLiteral("'%1' is not a method of %2").arg(name_, v.describe()));
     QObject* object = v.asObject();
     if (!object) fail(QStringLiteral("Cannot call method '%1' of nil").arg(name_));
-    if (v.isMember()) fail(QStringLiteral("Unknown method '%1' of %2.%3").arg(name_, objectLabel(object), v.memberPath()));
+    // A method of a member (Memo1.Lines.Add) goes to the owner by its path.
+    const QString name = v.isMember() ? v.memberPath() + u'.' + name_ : name_;
     QVector<Value> args;
     args.reserve(qsizetype(args_.size()));
     for (const ExprPtr& a : args_) args.append(a->eval(f));
     Value result;
     bool found = false;
     try {
-        found = hostOf(*this, *f.rt).callMethod(object, name_, args, result);
+        found = hostOf(*this, *f.rt).callMethod(object, name, args, result);
     } catch (...) {
         rethrowHere();
     }
+    if (!found && v.isMember())
+        fail(QStringLiteral("Unknown method '%1' of %2.%3").arg(name_, objectLabel(object), v.memberPath()));
     if (!found) fail(QStringLiteral("Unknown method '%1' of %2").arg(name_, objectLabel(object)));
     return result;
 }
@@ -373,6 +376,11 @@ Value IndexNode::eval(Frame& f) const {
     try {
         if (base.type() == ValueType::Array) return base.list()->items[size_t(elementIndex(*this, *base.list(), index))];
         if (base.type() == ValueType::String) return QString(base.asString()[charIndex(*this, base.asString(), index)]);
+        if (base.isMember() && base.asObject()) {
+            QVector<Value> args{index};
+            Value result;
+            if (hostOf(*this, *f.rt).callMethod(base.asObject(), base.memberPath(), args, result)) return result;
+        }
     } catch (...) {
         rethrowHere();
     }
@@ -416,6 +424,15 @@ void IndexNode::assign(Frame& f, const Value& value) const {
             if (c.size() != 1) fail(QStringLiteral("A character is expected, not %1").arg(value.describe()));
             text[charIndex(*this, text, index)] = c[0];
             base = text;
+        } else if (base.isMember() && base.asObject()) {
+            // A string list held in a variable: its owner takes the item.
+            const QString& path = base.memberPath();
+            const qsizetype dot = path.lastIndexOf(u'.');
+            QVector<Value> args{index, value};
+            Value ignored;
+            if (!hostOf(*this, *f.rt).callMethod(base.asObject(), path.left(dot + 1) + QLatin1String("Set") + path.mid(dot + 1), args, ignored))
+                fail(QStringLiteral("%1 cannot be indexed").arg(base.describe()));
+            return;
         } else {
             fail(QStringLiteral("%1 cannot be indexed").arg(base.describe()));
         }
@@ -425,10 +442,12 @@ void IndexNode::assign(Frame& f, const Value& value) const {
     base_->assign(f, base);
 }
 
-QObject* IndexedPropertyNode::target(Frame& f, QVector<Value>& args) const {
+QObject* IndexedPropertyNode::target(Frame& f, QVector<Value>& args, QString& prefix) const {
     const Value v = object_->eval(f);
     QObject* object = v.type() == ValueType::Object ? v.asObject() : nullptr;
-    if (!object || v.isMember()) fail(QStringLiteral("'%1' is not an indexed property of %2").arg(name_, v.describe()));
+    if (!object) fail(QStringLiteral("'%1' is not an indexed property of %2").arg(name_, v.describe()));
+    // Of a member (Items.Strings[i]): reached through the owner by its path.
+    if (v.isMember()) prefix = v.memberPath() + u'.';
     for (const ExprPtr& a : args_) args.append(a->eval(f));
     hostOf(*this, *f.rt);
     return object;
@@ -436,11 +455,12 @@ QObject* IndexedPropertyNode::target(Frame& f, QVector<Value>& args) const {
 
 Value IndexedPropertyNode::eval(Frame& f) const {
     QVector<Value> args;
-    QObject* object = target(f, args);
+    QString prefix;
+    QObject* object = target(f, args, prefix);
     Value result;
     try {
-        if (f.rt->host->callMethod(object, name_, args, result)) return result;
-        if (args.size() == 1 && f.rt->host->readProperty(object, name_, result)) {
+        if (f.rt->host->callMethod(object, prefix + name_, args, result)) return result;
+        if (args.size() == 1 && prefix.isEmpty() && f.rt->host->readProperty(object, name_, result)) {
             if (result.type() == ValueType::Array) return result.list()->items[size_t(elementIndex(*this, *result.list(), args[0]))];
             if (result.type() == ValueType::String) return QString(result.asString()[charIndex(*this, result.asString(), args[0])]);
         }
@@ -452,12 +472,13 @@ Value IndexedPropertyNode::eval(Frame& f) const {
 
 void IndexedPropertyNode::assign(Frame& f, const Value& value) const {
     QVector<Value> args;
-    QObject* object = target(f, args);
+    QString prefix;
+    QObject* object = target(f, args, prefix);
     args.append(value);
     Value ignored;
     bool found = false;
     try {
-        found = f.rt->host->callMethod(object, QLatin1String("Set") + name_, args, ignored);
+        found = f.rt->host->callMethod(object, prefix + QLatin1String("Set") + name_, args, ignored);
     } catch (...) {
         rethrowHere();
     }

@@ -318,7 +318,8 @@ private:
 };
 
 // object.Items[i]: the method Items(i) of the object, or its property Items
-// indexed; assigned: SetItems(i, value).
+// indexed; assigned: SetItems(i, value). Of a member value (Items.Strings[i])
+// the owner gets the dotted name ("Items.Strings", "Items.SetStrings").
 class IndexedPropertyNode final : public ExprNode {
 public:
     IndexedPropertyNode(const Source* s, int pos, ExprPtr object, QString name, std::vector<ExprPtr> args)
@@ -328,7 +329,7 @@ public:
     void assign(Frame& f, const Value& value) const override;
 
 private:
-    QObject* target(Frame& f, QVector<Value>& args) const;
+    QObject* target(Frame& f, QVector<Value>& args, QString& prefix) const;
     ExprPtr object_;
     QString name_;
     std::vector<ExprPtr> args_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
+#include "report/engine/script/StringList.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -110,6 +111,30 @@ bool walkPath(QObject* object, const QString& path, std::vector<PathStep>& steps
     return true;
 }
 
+// "Items.Count" -> "Items", "Count".
+std::pair<QString, QString> splitHead(const QString& path) {
+    const qsizetype dot = path.indexOf(u'.');
+    if (dot < 0) return {path, QString()};
+    return {path.left(dot), path.mid(dot + 1)};
+}
+
+QString listLabel(const QObject* object, const QString& list) {
+    return object->objectName().isEmpty() ? list : object->objectName() + u'.' + list;
+}
+
+// The lines a whole list is given: another list, an array, or a text.
+QStringList linesOf(ScriptHost& host, const Value& value) {
+    QString name;
+    QStringList lines;
+    if (value.isMember() && value.asObject() && host.readStringList(value.asObject(), value.memberPath(), name, lines))
+        return lines;
+    if (const ValueList* list = value.list()) {
+        for (const Value& item : list->items) lines << item.toString();
+        return lines;
+    }
+    return stringListFromText(value.toString());
+}
+
 QString canonicalPath(const std::vector<PathStep>& steps) {
     QStringList names;
     for (const PathStep& step : steps) names << step.name();
@@ -143,11 +168,7 @@ QVariant ScriptHost::toProperty(const Value& value, QMetaType type) {
         }
         return QVariantList{value.toVariant()};
     case QMetaType::QStringList:
-        if (value.type() == ValueType::Array || value.type() == ValueType::Set) {
-            QStringList items;
-            for (const Value& item : value.list()->items) items << item.toString();
-            return items;
-        }
+        if (value.type() == ValueType::Array || value.type() == ValueType::Set || value.isMember()) return linesOf(*this, value);
         return value.toString().split(u'\n');
     default: break;
     }
@@ -159,7 +180,40 @@ QVariant ScriptHost::toProperty(const Value& value, QMetaType type) {
     return v;
 }
 
+bool ScriptHost::readStringList(QObject* object, const QString& name, QString& canonical, QStringList& lines) {
+    const int index = findProperty(object->metaObject(), name);
+    if (index < 0) return false;
+    const QMetaProperty p = object->metaObject()->property(index);
+    if (p.metaType().id() != QMetaType::QStringList) return false;
+    canonical = QLatin1String(p.name());
+    lines = p.read(object).toStringList();
+    return true;
+}
+
+void ScriptHost::writeStringList(QObject* object, const QString& canonical, const QStringList& lines) {
+    const int index = findProperty(object->metaObject(), canonical);
+    const QMetaProperty p = index >= 0 ? object->metaObject()->property(index) : QMetaProperty();
+    if (!p.isWritable()) throw Exception(QStringLiteral("Property '%1' is read-only").arg(canonical));
+    if (!p.write(object, lines)) throw Exception(QStringLiteral("Could not set property '%1'").arg(canonical));
+}
+
 bool ScriptHost::readProperty(QObject* object, const QString& path, Value& result) {
+    {
+        const auto [head, rest] = splitHead(path);
+        QString list;
+        QStringList lines;
+        if (readStringList(object, head, list, lines)) {
+            if (rest.isEmpty()) {
+                result = Value::member(object, list);
+                return true;
+            }
+            // Count, Text; or a method read without arguments (Items.Clear).
+            bool changed = false;
+            result = callStringListMethod(lines, rest, {}, listLabel(object, list), changed);
+            if (changed) writeStringList(object, list, lines);
+            return true;
+        }
+    }
     std::vector<PathStep> steps;
     std::vector<QVariant> values;
     if (!walkPath(object, path, steps, values)) return false;
@@ -170,6 +224,17 @@ bool ScriptHost::readProperty(QObject* object, const QString& path, Value& resul
 }
 
 bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value& value) {
+    {
+        const auto [head, rest] = splitHead(path);
+        QString list;
+        QStringList lines;
+        if (readStringList(object, head, list, lines)) {
+            if (rest.isEmpty()) lines = linesOf(*this, value);
+            else writeStringListMember(lines, rest, value, listLabel(object, list));
+            writeStringList(object, list, lines);
+            return true;
+        }
+    }
     std::vector<PathStep> steps;
     std::vector<QVariant> values;
     if (!walkPath(object, path, steps, values)) return false;
@@ -234,7 +299,29 @@ bool ScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>
         result = returned.isValid() ? fromProperty(returned) : Value();
         return true;
     }
-    return false;
+    return callStringListMember(object, name, args, result);
+}
+
+// Items.Add('x'), Items.Strings(i); Items(i) and SetItems(i, s) for Items[i].
+bool ScriptHost::callStringListMember(QObject* object, const QString& name, QVector<Value>& args, Value& result) {
+    const auto [head, rest] = splitHead(name);
+    QString list;
+    QStringList lines;
+    bool changed = false;
+    if (readStringList(object, head, list, lines)) {
+        if (!rest.isEmpty()) result = callStringListMethod(lines, rest, args, listLabel(object, list), changed);
+        else if (args.size() == 1) result = stringListItem(lines, args[0]);
+        else return false;
+    } else if (rest.isEmpty() && args.size() == 2 && head.startsWith(QLatin1String("Set"), Qt::CaseInsensitive) &&
+               readStringList(object, head.mid(3), list, lines)) {
+        setStringListItem(lines, args[0], args[1].toString());
+        changed = true;
+        result = Value();
+    } else {
+        return false;
+    }
+    if (changed) writeStringList(object, list, lines);
+    return true;
 }
 
 QDateTime ScriptHost::currentDateTime() { return QDateTime::currentDateTime(); }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMetaType>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -63,11 +64,24 @@ public:
     virtual bool readProperty(QObject* object, const QString& path, Value& result);
     virtual bool writeProperty(QObject* object, const QString& path, const Value& value);
     virtual bool callMethod(QObject* object, const QString& name, QVector<Value>& args, Value& result);
+    // String lists (ComboBox1.Items, Memo1.Lines) are reached through their
+    // owner like gadgets: read as a member value whose members (Count, Add,
+    // Text, Strings[i]...) change the owner's property, so a shown control
+    // follows. By default a QStringList property is one. `name` as written;
+    // `canonical` comes back as the owner's spelling. False: not a string list.
+    virtual bool readStringList(QObject* object, const QString& name, QString& canonical, QStringList& lines);
+    virtual void writeStringList(QObject* object, const QString& canonical, const QStringList& lines);
     // Property and argument values on their way to and from the script, for
     // kinds a host shows differently (colours as colour numbers).
     virtual Value fromProperty(const QVariant& value);
     virtual QVariant toProperty(const Value& value, QMetaType type);
 
+private:
+    // A member of a string list called, or an item of one indexed; false when
+    // `name` is no string list.
+    bool callStringListMember(QObject* object, const QString& name, QVector<Value>& args, Value& result);
+
+public:
     // The clock behind Date, Time and Now.
     virtual QDateTime currentDateTime();
     // ShowMessage(text): an information box by default.

@@ -2,6 +2,7 @@
 // the prepared memos through the script; Cancel, Esc or the close button end
 // the preparation without pages and without a failure.
 #include "DialogAnswers.h"
+#include "PreparedTexts.h"
 
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
@@ -30,16 +31,6 @@ namespace jx::test {
 namespace {
 
 QString fixture(const QString& name) { return QDir(QStringLiteral(JX_DIALOG_FIXTURES)).filePath(name); }
-
-// Texts of a view on the prepared pages, in order.
-QStringList textsOf(TfrxReport& report, const QString& view) {
-    QStringList texts;
-    const engine::TfrxPreviewPages& pages = report.PreviewPages();
-    for (int p = 0; p < pages.Count(); ++p)
-        for (const engine::PreparedObject& o : pages.Page(p).Objects)
-            if (o.Name == view) texts << o.Text;
-    return texts;
-}
 
 template <typename W>
 W& control(QWidget& form, const char* name) {
