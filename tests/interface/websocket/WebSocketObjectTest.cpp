@@ -332,20 +332,29 @@ TEST(WebSocketLogFile, TwoObjectsWriteOneFileEachLineOnce) {
         Bstr text(tag + stamp);
         ASSERT_EQ(object->Send(text.get(), &result), S_OK);
     }
-    ASSERT_TRUE(WaitUntil([&] { return peer.received().size() == 2; }));
+    const QString path = TodaysLogFile();
+    std::vector<LogEntry> entries;
+    auto count = [&](const QString& text) {
+        return std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.text == text; });
+    };
+    // The echoes come back after the peer has the texts: close only once both objects logged theirs.
+    auto readLog = [&] {
+        log::Logger::instance().flush();
+        entries = ReadLogEntries(path);
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        readLog();
+        return count(MessageLogLine(QStringLiteral("first ") + stamp)) > 0 &&
+               count(MessageLogLine(QStringLiteral("second ") + stamp)) > 0;
+    }));
     for (const auto& object : {first, second}) {
         INT result = 0;
         ASSERT_EQ(object->Close(&result), S_OK);
     }
-    log::Logger::instance().flush();
+    readLog();
 
-    const QString path = TodaysLogFile();
     EXPECT_EQ(WebSocketLogPath(), QDir::current().absoluteFilePath(QStringLiteral("jxlog/jxWebSocket.log")));
-    const std::vector<LogEntry> entries = ReadLogEntries(path);
     ASSERT_FALSE(entries.empty()) << path.toStdString();
-    auto count = [&](const QString& text) {
-        return std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.text == text; });
-    };
     // Each object's echo once, under the level Warning.
     EXPECT_EQ(count(MessageLogLine(QStringLiteral("first ") + stamp)), 1);
     EXPECT_EQ(count(MessageLogLine(QStringLiteral("second ") + stamp)), 1);
