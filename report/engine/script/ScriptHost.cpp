@@ -198,7 +198,11 @@ void ScriptHost::writeStringList(QObject* object, const QString& canonical, cons
 }
 
 bool ScriptHost::readProperty(QObject* object, const QString& path, Value& result) {
-    {
+    std::vector<PathStep> steps;
+    std::vector<QVariant> values;
+    const bool walked = walkPath(object, path, steps, values);
+    // A string list and its members (Items, Items.Count) are no plain properties.
+    if (!walked || values.back().metaType().id() == QMetaType::QStringList) {
         const auto [head, rest] = splitHead(path);
         QString list;
         QStringList lines;
@@ -213,10 +217,8 @@ bool ScriptHost::readProperty(QObject* object, const QString& path, Value& resul
             if (changed) writeStringList(object, list, lines);
             return true;
         }
+        if (!walked) return false;
     }
-    std::vector<PathStep> steps;
-    std::vector<QVariant> values;
-    if (!walkPath(object, path, steps, values)) return false;
     const QVariant& v = values.back();
     if (isGadget(v.metaType())) result = Value::member(object, canonicalPath(steps));
     else result = fromProperty(v);
@@ -224,7 +226,10 @@ bool ScriptHost::readProperty(QObject* object, const QString& path, Value& resul
 }
 
 bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value& value) {
-    {
+    std::vector<PathStep> steps;
+    std::vector<QVariant> values;
+    const bool walked = walkPath(object, path, steps, values);
+    if (!walked || values.back().metaType().id() == QMetaType::QStringList) {
         const auto [head, rest] = splitHead(path);
         QString list;
         QStringList lines;
@@ -234,10 +239,8 @@ bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value
             writeStringList(object, list, lines);
             return true;
         }
+        if (!walked) return false;
     }
-    std::vector<PathStep> steps;
-    std::vector<QVariant> values;
-    if (!walkPath(object, path, steps, values)) return false;
     const PathStep& last = steps.back();
     QVariant v;
     if (!last.dynamicName.isEmpty()) {
