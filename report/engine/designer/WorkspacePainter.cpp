@@ -12,6 +12,7 @@
 #include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/designer/WorkspaceGeometry.h"
 #include "report/engine/output/PageRenderer.h"
+#include "report/engine/prepare/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,18 +43,8 @@ bool preparedOf(const TfrxView& view, const QRectF& rect, PreparedObject& o) {
     if (auto* memo = qobject_cast<const TfrxCustomMemoView*>(&view)) {
         o.Kind = PreparedKind::Text;
         o.Text = memo->Text();
-        auto style = std::make_shared<TextStyle>();
-        style->Font = memo->Font;
-        style->HAlign = memo->HAlign;
-        style->VAlign = memo->VAlign;
-        style->WordWrap = memo->WordWrap;
-        style->Clipped = true;
-        style->GapX = memo->GapX;
-        style->GapY = memo->GapY;
-        style->LineSpacing = memo->LineSpacing;
-        style->CharSpacing = memo->CharSpacing;
-        style->Rotation = memo->Rotation;
-        style->Underlines = memo->Underlines;
+        auto style = std::make_shared<TextStyle>(MemoTextStyle(*memo));
+        style->Clipped = true;  // the workspace keeps every text inside its object
         o.Style = std::move(style);
     } else if (auto* picture = qobject_cast<const TfrxPictureView*>(&view)) {
         o.Kind = PreparedKind::Picture;
