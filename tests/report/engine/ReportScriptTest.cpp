@@ -7,6 +7,7 @@
 #include "report/engine/TfrxUserDataSet.h"
 #include "report/engine/script/ScriptEngine.h"
 #include "tests/report/engine/EngineTestSupport.h"
+#include "tests/report/engine/OrdersDataSet.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ using script::Value;
 class ReportScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        orders.setUserName(QStringLiteral("订单"));
-        orders.Fields = {QStringLiteral("Qty"), QStringLiteral("名称")};
-        orders.RangeEnd = frx::reCount;
-        orders.RangeEndCount = 3;
-        orders.OnGetValue = [this](const QString& field) -> QVariant {
-            if (field == QLatin1String("Qty")) return (orders.RecNo() + 1) * 10;
-            return QStringLiteral("品名%1").arg(orders.RecNo());
-        };
-        report.DataSets().Add(&orders);
-        report.NewReport();
+        AddOrdersDataSet(report, orders);
     }
 
     TfrxUserDataSet orders;

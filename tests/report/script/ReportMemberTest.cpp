@@ -8,6 +8,7 @@
 #include "report/engine/TfrxUserDataSet.h"
 #include "report/engine/script/ScriptEngine.h"
 #include "report/engine/script/ScriptError.h"
+#include "tests/report/engine/OrdersDataSet.h"
 #include "tests/report/script/ScriptExpect.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,8 @@ using script::Value;
 class ReportMembers : public ::testing::Test {
 protected:
     void SetUp() override {
-        orders.setUserName(QStringLiteral("订单"));
         orders.SetName(QStringLiteral("Orders"));
-        orders.Fields = {QStringLiteral("Qty"), QStringLiteral("名称")};
-        orders.RangeEnd = frx::reCount;
-        orders.RangeEndCount = 3;
-        orders.OnGetValue = [this](const QString& field) -> QVariant {
-            if (field == QLatin1String("Qty")) return (orders.RecNo() + 1) * 10;
-            return QStringLiteral("品名%1").arg(orders.RecNo());
-        };
-        report.DataSets().Add(&orders);
-        report.NewReport();
+        AddOrdersDataSet(report, orders);
         band = new TfrxMasterData(report.FindObject(QStringLiteral("Page1")));
         band->SetName(QStringLiteral("MasterData1"));
         memo = new TfrxMemoView(band);
