@@ -2,6 +2,7 @@
 // written as PDF, against the same report without the bar codes, measured in
 // the same run. Goal: the report with bar codes reaches at least half the
 // records per second and pages per second of the one without.
+#include "bench/support/ReportBenchSteps.h"
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxDBDataset.h"
 #include "report/engine/TfrxMemoView.h"
@@ -16,35 +17,17 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
 constexpr int kRecords = 10000;
+using jx::bench::add;
+using jx::bench::medianSeconds;
+
 constexpr int kRounds = 3;
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-template <typename F>
-double medianSeconds(F&& step) {
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        const double start = cpuSeconds();
-        step();
-        times.push_back(cpuSeconds() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 std::unique_ptr<TFDMemTable> sampleTable() {
     auto table = std::make_unique<TFDMemTable>();
@@ -62,15 +45,6 @@ std::unique_ptr<TFDMemTable> sampleTable() {
         table->Post();
     }
     return table;
-}
-
-template <typename T>
-T* add(TfrxComponent& parent, const QString& name) {
-    auto object = std::make_unique<T>();
-    object->SetParent(&parent);
-    T* raw = object.release();
-    raw->SetName(name);
-    return raw;
 }
 
 // A row of the sample number and code as memos, with a bar code of the code
@@ -107,12 +81,12 @@ Figures measure(TfrxDBDataset& data, bool withBarcodes, const QString& pdf) {
     report.DataSets().Add(&data);
     buildReport(report, data, withBarcodes);
     Figures f;
-    f.prepare = medianSeconds([&] {
+    f.prepare = medianSeconds(kRounds, [&] {
         report.PreviewPages().Clear();
         if (!report.PrepareReport()) throw std::runtime_error("no pages");
     });
     f.pages = report.PreviewPages().Count();
-    f.pdf = medianSeconds([&] { jx::engine::ExportToPdf(report.PreviewPages(), pdf); });
+    f.pdf = medianSeconds(kRounds, [&] { jx::engine::ExportToPdf(report.PreviewPages(), pdf); });
     return f;
 }
 

@@ -4,6 +4,7 @@
 // run put the figures in proportion: reading the three fields of every
 // record, and drawing the same texts at the same places without the engine.
 #include "bench/dataset/PeakMemory.h"
+#include "bench/support/ReportBenchSteps.h"
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxDBDataset.h"
 #include "report/engine/TfrxMemoView.h"
@@ -22,9 +23,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -32,27 +31,10 @@
 namespace {
 
 constexpr int kRecords = 10000;
+using jx::bench::add;
+using jx::bench::medianSeconds;
+
 constexpr int kRounds = 5;
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// `setup` runs before each round, outside the time.
-template <typename F, typename S = void (*)()>
-double medianSeconds(F&& step, S&& setup = [] {}) {
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        setup();
-        const double start = cpuSeconds();
-        step();
-        times.push_back(cpuSeconds() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 std::unique_ptr<TFDMemTable> sampleTable() {
     auto table = std::make_unique<TFDMemTable>();
@@ -72,15 +54,6 @@ std::unique_ptr<TFDMemTable> sampleTable() {
         table->Post();
     }
     return table;
-}
-
-template <typename T>
-T* add(TfrxComponent& parent, const QString& name) {
-    auto object = std::make_unique<T>();
-    object->SetParent(&parent);
-    T* raw = object.release();
-    raw->SetName(name);
-    return raw;
 }
 
 TfrxMemoView* memo(TfrxBand* band, const QString& name, double left, double width) {
@@ -152,12 +125,12 @@ int main(int argc, char** argv) {
     buildReport(report, data);
 
     std::vector<QString> fields;
-    const double floorRead = medianSeconds([&] { readFields(data, fields); });
+    const double floorRead = medianSeconds(kRounds, [&] { readFields(data, fields); });
 
     jx::bench::trimHeap();
     const std::int64_t beforePrepare = jx::bench::residentBytes();
     jx::bench::resetPeakResident();
-    const double prepare = medianSeconds([&] { if (!report.PrepareReport()) throw std::runtime_error("no pages"); },
+    const double prepare = medianSeconds(kRounds, [&] { if (!report.PrepareReport()) throw std::runtime_error("no pages"); },
                                          [&] {
                                              report.PreviewPages().Clear();
                                              jx::bench::trimHeap();
@@ -171,11 +144,11 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
-    const double floorDraw = medianSeconds([&] { drawPlain(report.PreviewPages(), dir.filePath(QStringLiteral("plain.pdf"))); });
+    const double floorDraw = medianSeconds(kRounds, [&] { drawPlain(report.PreviewPages(), dir.filePath(QStringLiteral("plain.pdf"))); });
     jx::bench::trimHeap();
     const std::int64_t beforePdf = jx::bench::residentBytes();
     jx::bench::resetPeakResident();
-    const double output = medianSeconds([&] { jx::engine::ExportToPdf(report.PreviewPages(), pdf); });
+    const double output = medianSeconds(kRounds, [&] { jx::engine::ExportToPdf(report.PreviewPages(), pdf); });
     const std::int64_t pdfPeak = jx::bench::peakResidentBytes() - beforePdf;
 
     std::printf("records %d, pages %d\n", kRecords, pages);
