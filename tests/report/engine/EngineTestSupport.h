@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <ostream>
 
 
@@ -24,5 +25,16 @@ QStringList propertyDump(const TfrxReport& report);
 
 // Bytes of a picture of that format ("PNG", "JPEG", "BMP", "GIF") drawn by QImage.
 QByteArray pictureBytes(const char* format, int width = 8, int height = 6);
+
+// A new object of class T named name, owned by parent from the start, so a
+// name the report refuses leaves nothing to free twice.
+template <typename T>
+T* addChild(TfrxComponent& parent, const QString& name) {
+    auto object = std::make_unique<T>();
+    object->SetParent(&parent);
+    T* raw = object.release();
+    raw->SetName(name);
+    return raw;
+}
 
 } // namespace jx::test

@@ -35,17 +35,8 @@ const char* const kAwkwardText = "金额 <合计> & \"引号\" 'apos'\r\n第二�
 namespace {
 
 template <typename T>
-T* add(TfrxComponent& parent, const char* name) {
-    auto object = std::make_unique<T>();
-    object->SetParent(&parent);
-    T* raw = object.release();
-    raw->SetName(QString::fromUtf8(name));
-    return raw;
-}
-
-template <typename T>
 T* band(TfrxComponent& page, const char* name, double top, double height) {
-    T* b = add<T>(page, name);
+    T* b = addChild<T>(page, name);
     b->SetBounds(0, top, 190, height);
     return b;
 }
@@ -58,14 +49,14 @@ void buildSampleReport(TfrxReport& report) {
     report.Variables().SetValue(QStringLiteral("单位"), QStringLiteral("'某某医院'"));
     report.Variables().SetValue(QStringLiteral("Rate"), QStringLiteral("0.17"));
 
-    auto* data = add<TfrxDataPage>(report, "Data");
-    auto* counter = add<TfrxUserDataSet>(*data, "Counter");
+    auto* data = addChild<TfrxDataPage>(report, "Data");
+    auto* counter = addChild<TfrxUserDataSet>(*data, "Counter");
     counter->setUserName(QStringLiteral("计数"));
     counter->RangeEnd = frx::reCount;
     counter->RangeEndCount = 12;
     counter->Fields = {QStringLiteral("序号"), QStringLiteral("Name")};
 
-    auto* page = add<TfrxReportPage>(report, "Page1");
+    auto* page = addChild<TfrxReportPage>(report, "Page1");
     page->SetOrientation(frx::poLandscape);
     page->LeftMargin = 12.5;
     page->TopMargin = 7.25;
@@ -90,7 +81,7 @@ void buildSampleReport(TfrxReport& report) {
     master->Stretched = true;
     master->Child = QStringLiteral("Child1");
 
-    auto* memo = add<TfrxMemoView>(*master, "Memo1");
+    auto* memo = addChild<TfrxMemoView>(*master, "Memo1");
     memo->SetBounds(0.1, 0, 40.2, 6.35);
     memo->SetText(QString::fromUtf8(kAwkwardText));
     memo->SetDataSetName(QStringLiteral("订单"));
@@ -116,13 +107,13 @@ void buildSampleReport(TfrxReport& report) {
     memo->OnBeforePrint = QStringLiteral("Memo1OnBeforePrint");
     memo->OnAfterData = QStringLiteral("Memo1OnAfterData");
 
-    auto* plain = add<TfrxMemoView>(*master, "Memo2");
+    auto* plain = addChild<TfrxMemoView>(*master, "Memo2");
     plain->SetBounds(41, 0, 1e-7, 123456789.125);
     plain->AllowExpressions = false;
     plain->Font.Color = QColor();  // no colour at all
     plain->SetVisible(false);
 
-    auto* picture = add<TfrxPictureView>(*master, "Picture1");
+    auto* picture = addChild<TfrxPictureView>(*master, "Picture1");
     picture->SetBounds(80, 0, 20, 6);
     picture->SetPicture(pictureBytes("PNG"));
     picture->FileLink = QStringLiteral("C:\\图片\\logo.png");
@@ -130,24 +121,24 @@ void buildSampleReport(TfrxReport& report) {
     picture->KeepAspectRatio = false;
     picture->Center = true;
 
-    auto* line = add<TfrxLineView>(*master, "Line1");
+    auto* line = addChild<TfrxLineView>(*master, "Line1");
     line->SetBounds(0, 6.35, 190, 0);
     line->Diagonal = true;
     line->Frame.Width = 2;
 
-    auto* shape = add<TfrxShapeView>(*master, "Shape1");
+    auto* shape = addChild<TfrxShapeView>(*master, "Shape1");
     shape->SetBounds(100, 0, 10, 5);
     shape->Shape = frx::skEllipse;
     shape->Color = QColor(Qt::green);
 
-    auto* barCode = add<TfrxBarCodeView>(*master, "BarCode1");
+    auto* barCode = addChild<TfrxBarCodeView>(*master, "BarCode1");
     barCode->SetBounds(112, 0, 30, 6);
     barCode->BarType = frxbar::bcCodeEAN13;
     barCode->Expression = QStringLiteral("<订单.\"编码\">");
     barCode->Rotation = 90;
     barCode->ShowText = false;
 
-    auto* qr = add<TfrxBarcode2DView>(*master, "QRCode1");
+    auto* qr = addChild<TfrxBarcode2DView>(*master, "QRCode1");
     qr->SetBounds(145, 0, 6, 6);
     qr->BarType = frxbar::bcCodeQR;
     qr->Text = QStringLiteral("二维码");
@@ -163,10 +154,10 @@ void buildSampleReport(TfrxReport& report) {
     band<TfrxColumnFooter>(*page, "ColumnFooter1", 92, 5);
     auto* summary = band<TfrxReportSummary>(*page, "ReportSummary1", 97, 15);
     // Cross tables, filled by the script and by a data set.
-    auto* scripted = add<TfrxCrossView>(*summary, "Cross1");
+    auto* scripted = addChild<TfrxCrossView>(*summary, "Cross1");
     scripted->SetBounds(0, 0, 60, 10);
     scripted->SetRowLevels(2);
-    auto* fed = add<TfrxDBCrossView>(*summary, "DBCross1");
+    auto* fed = addChild<TfrxDBCrossView>(*summary, "DBCross1");
     fed->SetBounds(70, 0, 60, 10);
     fed->RowFields = {QStringLiteral("地区")};
     fed->ColumnFields = {QStringLiteral("月份")};
@@ -175,7 +166,7 @@ void buildSampleReport(TfrxReport& report) {
     footer->PrintOnLastPage = false;
     auto* overlay = band<TfrxOverlay>(*page, "Overlay1", 122, 20);
     overlay->PrintOnTop = true;
-    auto* pageNumber = add<TfrxSysMemoView>(*overlay, "SysMemo1");
+    auto* pageNumber = addChild<TfrxSysMemoView>(*overlay, "SysMemo1");
     pageNumber->SetBounds(0, 0, 30, 5);
     pageNumber->SetText(QStringLiteral("[Page#]"));
     pageNumber->ShiftMode = frx::smWhenOverlapped;
@@ -189,63 +180,63 @@ void buildSampleReport(TfrxReport& report) {
     shape->Fill.Color = QColor(0, 0, 128);
     shape->Fill.Blend = 0.35;
     shape->Fill.Orientation = frxfill::foHorizontalMirror;
-    auto* gradient = add<TfrxGradientView>(*master, "Gradient1");
+    auto* gradient = addChild<TfrxGradientView>(*master, "Gradient1");
     gradient->SetBounds(152, 0, 10, 6);
     gradient->SetBeginColor(QColor(Qt::red));
     gradient->SetEndColor(QColor());
     gradient->Style = frxfill::gsElliptic;
-    auto* check = add<TfrxCheckBoxView>(*master, "CheckView1");
+    auto* check = addChild<TfrxCheckBoxView>(*master, "CheckView1");
     check->SetBounds(163, 0, 5, 5);
     check->Checked = false;
     check->CheckStyle = frxchk::csLineCross;
     check->UncheckStyle = frxchk::usMinus;
     check->Expression = QStringLiteral("<订单.\"编码\"> = 'A'");
-    auto* subreport = add<TfrxSubreport>(*master, "Subreport1");
+    auto* subreport = addChild<TfrxSubreport>(*master, "Subreport1");
     subreport->SetBounds(170, 0, 15, 5);
     subreport->SetPageName(QStringLiteral("DotMatrix1"));
     subreport->PrintOnParent = true;
-    auto* dotMatrix = add<TfrxDMPPage>(report, "DotMatrix1");
+    auto* dotMatrix = addChild<TfrxDMPPage>(report, "DotMatrix1");
     dotMatrix->FontStyle = frxdmp::fsx15cpi;
     auto* dmpBand = band<TfrxMasterData>(*dotMatrix, "DotMatrixRows", 0, 4.5);
-    auto* dmpMemo = add<TfrxDMPMemoView>(*dmpBand, "DMPMemo1");
+    auto* dmpMemo = addChild<TfrxDMPMemoView>(*dmpBand, "DMPMemo1");
     dmpMemo->SetBounds(0, 0, 25.4, 4.5);
     dmpMemo->FontStyle = frxdmp::TfrxDMPFontStyles(frxdmp::fsxWide | frxdmp::fsxBold);
     dmpMemo->TruncOutboundText = false;
-    add<TfrxDMPLineView>(*dmpBand, "DMPLine1")->SetBounds(0, 4.4, 50, 0);
-    add<TfrxDMPCommand>(*dmpBand, "DMPCommand1")->Command = QStringLiteral("#27#15");
+    addChild<TfrxDMPLineView>(*dmpBand, "DMPLine1")->SetBounds(0, 4.4, 50, 0);
+    addChild<TfrxDMPCommand>(*dmpBand, "DMPCommand1")->Command = QStringLiteral("#27#15");
 
-    auto* second = add<TfrxReportPage>(report, "Page2");
+    auto* second = addChild<TfrxReportPage>(report, "Page2");
     second->SetPaperSize(11);
 
     // A dialog page with each control.
-    auto* dialog = add<TfrxDialogPage>(report, "DialogPage1");
+    auto* dialog = addChild<TfrxDialogPage>(report, "DialogPage1");
     dialog->Caption = QStringLiteral("条件");
     dialog->BorderStyle = frxdlg::bsDialog;
     dialog->ClientWidth = 320;
     dialog->OnShow = QStringLiteral("DialogPage1OnShow");
-    auto* label = add<TfrxLabelControl>(*dialog, "Label1");
+    auto* label = addChild<TfrxLabelControl>(*dialog, "Label1");
     label->SetCaption(QString::fromUtf8(kAwkwardText));
     label->Left = 8;
-    auto* edit = add<TfrxEditControl>(*dialog, "Edit1");
+    auto* edit = addChild<TfrxEditControl>(*dialog, "Edit1");
     edit->SetText(QStringLiteral("默认"));
     edit->MaxLength = 20;
-    add<TfrxMemoControl>(*dialog, "NoteBox")->SetLines({QStringLiteral("第一行"), QStringLiteral("第二行")});
-    auto* combo = add<TfrxComboBoxControl>(*dialog, "ComboBox1");
+    addChild<TfrxMemoControl>(*dialog, "NoteBox")->SetLines({QStringLiteral("第一行"), QStringLiteral("第二行")});
+    auto* combo = addChild<TfrxComboBoxControl>(*dialog, "ComboBox1");
     combo->SetItems({QStringLiteral("北京"), QStringLiteral("上海")});
     combo->SetItemIndex(1);
     combo->Style = frxdlg::csDropDownList;
-    add<TfrxListBoxControl>(*dialog, "ListBox1")->SetItems({QStringLiteral("甲"), QStringLiteral("乙")});
-    auto* groupBox = add<TfrxGroupBoxControl>(*dialog, "GroupBox1");
+    addChild<TfrxListBoxControl>(*dialog, "ListBox1")->SetItems({QStringLiteral("甲"), QStringLiteral("乙")});
+    auto* groupBox = addChild<TfrxGroupBoxControl>(*dialog, "GroupBox1");
     groupBox->SetCaption(QStringLiteral("送货"));
-    add<TfrxRadioButtonControl>(*groupBox, "RadioButton1")->SetChecked(true);
-    add<TfrxCheckBoxControl>(*add<TfrxPanelControl>(*dialog, "Panel1"), "CheckBox1")->SetCaption(QStringLiteral("发票"));
-    add<TfrxDateEditControl>(*dialog, "DateEdit1")->SetDate(45788);
-    auto* ok = add<TfrxButtonControl>(*dialog, "Button1");
+    addChild<TfrxRadioButtonControl>(*groupBox, "RadioButton1")->SetChecked(true);
+    addChild<TfrxCheckBoxControl>(*addChild<TfrxPanelControl>(*dialog, "Panel1"), "CheckBox1")->SetCaption(QStringLiteral("发票"));
+    addChild<TfrxDateEditControl>(*dialog, "DateEdit1")->SetDate(45788);
+    auto* ok = addChild<TfrxButtonControl>(*dialog, "Button1");
     ok->SetCaption(QStringLiteral("确定"));
     ok->ModalResult = frxdlg::mrOk;
     ok->Default = true;
-    add<TfrxBitBtnControl>(*dialog, "BitBtn1")->Kind = frxdlg::bkCancel;
-    add<TfrxBevelControl>(*dialog, "Bevel1")->Shape = frxdlg::bsTopLine;
+    addChild<TfrxBitBtnControl>(*dialog, "BitBtn1")->Kind = frxdlg::bkCancel;
+    addChild<TfrxBevelControl>(*dialog, "Bevel1")->Shape = frxdlg::bsTopLine;
 }
 
 } // namespace jx::test

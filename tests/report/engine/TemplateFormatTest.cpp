@@ -14,14 +14,6 @@
 namespace jx::test {
 namespace {
 
-template <typename T>
-T* add(TfrxComponent& parent, const QString& name) {
-    auto object = std::make_unique<T>();
-    object->SetParent(&parent);
-    object->SetName(name);
-    return object.release();
-}
-
 TEST(TemplateFormat, OnlyValuesThatDifferFromANewObjectAreWritten) {
     TfrxReport report(nullptr);
     report.NewReport();
@@ -29,11 +21,11 @@ TEST(TemplateFormat, OnlyValuesThatDifferFromANewObjectAreWritten) {
     report.Variables().SetValue(QStringLiteral("Title"), QStringLiteral("'a <b> & \"c\"'"));
     auto* page = qobject_cast<TfrxReportPage*>(report.FindObject(QStringLiteral("Page1")));
     ASSERT_NE(page, nullptr);
-    auto* band = add<TfrxMasterData>(*page, QStringLiteral("MasterData1"));
+    auto* band = addChild<TfrxMasterData>(*page, QStringLiteral("MasterData1"));
     band->SetTop(20);
     band->SetHeight(6.5);
     band->SetDataSetName(QStringLiteral("Orders"));
-    auto* memo = add<TfrxMemoView>(*band, QStringLiteral("Memo1"));
+    auto* memo = addChild<TfrxMemoView>(*band, QStringLiteral("Memo1"));
     memo->SetWidth(30);
     memo->SetText(QStringLiteral("[<Orders.\"Qty\">]"));
     memo->DisplayFormat.Kind = frx::fkNumeric;
@@ -41,7 +33,7 @@ TEST(TemplateFormat, OnlyValuesThatDifferFromANewObjectAreWritten) {
     // Values set to what they already are stay unwritten.
     memo->Font.Size = TfrxFont().Size;
     memo->SetVisible(true);
-    add<TfrxMemoView>(*band, QStringLiteral("Memo2"));
+    addChild<TfrxMemoView>(*band, QStringLiteral("Memo2"));
 
     const QByteArray expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -94,8 +86,8 @@ TEST(TemplateFormat, ObjectsOfUnregisteredClassesStayOutOfTheTemplate) {
 TEST(TemplateFormat, TextsThatXmlCannotCarryFailTheSaveAndWriteNothing) {
     TfrxReport report(nullptr);
     report.NewReport();
-    auto* band = add<TfrxMasterData>(*report.FindObject(QStringLiteral("Page1")), QStringLiteral("MasterData1"));
-    add<TfrxMemoView>(*band, QStringLiteral("Memo1"))->SetText(QStringLiteral("a\x01z"));
+    auto* band = addChild<TfrxMasterData>(*report.FindObject(QStringLiteral("Page1")), QStringLiteral("MasterData1"));
+    addChild<TfrxMemoView>(*band, QStringLiteral("Memo1"))->SetText(QStringLiteral("a\x01z"));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     try {
