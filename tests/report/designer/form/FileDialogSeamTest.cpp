@@ -34,7 +34,10 @@ TEST(FileDialogSeam, FilterPairsBecomeQtNameFilters) {
     }
 }
 
-// Runs `answer` on Qt's file dialog once it is open.
+// Runs `answer` on Qt's file dialog once it is open. Qt's dialog ignores
+// selectFile() while its name field has the focus, which the field gets at
+// some moment after the dialog shows: the answer comes with the focus taken
+// away, as the user's click on the file list takes it.
 void whenFileDialogOpens(QTimer& timer, std::function<void(QFileDialog&)> answer) {
     QObject::disconnect(&timer, &QTimer::timeout, nullptr, nullptr);  // the former answer
     timer.setInterval(20);
@@ -42,6 +45,7 @@ void whenFileDialogOpens(QTimer& timer, std::function<void(QFileDialog&)> answer
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         timer.stop();
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
         answer(*dialog);
     });
     timer.start();
