@@ -85,6 +85,10 @@ QString TfrxCustomMemoView::FormatData(const QVariant& Value, const TfrxFormat* 
     return jx::format::PlainTextOf(Value, defaults);
 }
 
+std::shared_ptr<const TfrxAreaFill> TfrxCustomMemoView::HighlightFill(const TfrxHighlight& highlight) const {
+    return PaintedFillOf(highlight.FillType, highlight.Fill, highlight.Color, FHighlightFill);
+}
+
 // The data step of preparation.
 
 void TfrxCustomMemoView::BeforePrint() {

@@ -30,12 +30,14 @@ class TfrxCustomMemoView : public TfrxStretcheable {
     Q_PROPERTY(bool AutoWidth MEMBER AutoWidth)
     Q_PROPERTY(bool HideZeros MEMBER HideZeros)
     Q_PROPERTY(bool SuppressRepeated MEMBER SuppressRepeated)
+    Q_PROPERTY(frx::TfrxDuplicateMerge Duplicates MEMBER Duplicates)
     Q_PROPERTY(double GapX MEMBER GapX)
     Q_PROPERTY(double GapY MEMBER GapY)
     Q_PROPERTY(double LineSpacing MEMBER LineSpacing)
     Q_PROPERTY(double CharSpacing MEMBER CharSpacing)
     Q_PROPERTY(int Rotation MEMBER Rotation)
     Q_PROPERTY(bool Underlines MEMBER Underlines)
+    Q_PROPERTY(bool AllowHTMLTags MEMBER AllowHTMLTags)
     Q_PROPERTY(TfrxHighlight Highlight MEMBER Highlight)
 public:
     explicit TfrxCustomMemoView(QObject* owner = nullptr);
@@ -59,6 +61,10 @@ public:
     bool AutoWidth = false;
     bool HideZeros = false;
     bool SuppressRepeated = false;
+    // A value repeated from the row above, on the same page and in the same
+    // group: dmClear prints the memo empty (as SuppressRepeated does),
+    // dmHide leaves it out, dmMerge makes the memo above reach down over it.
+    frx::TfrxDuplicateMerge Duplicates = frx::dmShow;
     // Inner margins in mm, extra space between lines and characters in mm.
     double GapX = 0.5;
     double GapY = 0.25;
@@ -67,6 +73,9 @@ public:
     int Rotation = 0;
     // Ruled lines under every text line, down to the memo's bottom.
     bool Underlines = false;
+    // The text's <b>, <i>, <u>, <s>, <sub>, <sup>, <font color> and <br>
+    // tags change how it looks instead of printing.
+    bool AllowHTMLTags = false;
     TfrxHighlight Highlight;
     // The format's list of highlight conditions (its Highlights element, kept
     // and written back as the file had it): the first that holds applies,
@@ -75,6 +84,10 @@ public:
     // What the data step got: the field's value, or the value of the text's
     // last expression; null otherwise. Never stored.
     QVariant Value;
+
+    // The fill outputs paint for a highlight of this memo when it is more
+    // than the plain colour; null otherwise.
+    std::shared_ptr<const TfrxAreaFill> HighlightFill(const TfrxHighlight& highlight) const;
 
     // The text of a value under a display format (DisplayFormat when none is
     // given): numbers by FormatStr (with the Chinese codes "cn" and "ccn"),
@@ -112,6 +125,7 @@ private:
     QHash<const void*, TfrxFormat> FTagFormats; // by compiled expression
     QString FExpressionsText;
     QString FExpressionsDelimiters;
+    mutable std::shared_ptr<const TfrxAreaFill> FHighlightFill;
 };
 
 class TfrxMemoView : public TfrxCustomMemoView {

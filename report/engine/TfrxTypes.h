@@ -30,6 +30,11 @@ Q_FLAG_NS(TfrxFontStyles)
 enum TfrxStretchMode { smDontStretch, smActualHeight, smMaxHeight };
 Q_ENUM_NS(TfrxStretchMode)
 
+// What a memo does with a value the same as the one it printed just above:
+// print it, leave the memo out, print it empty, or join the two into one.
+enum TfrxDuplicateMerge { dmShow, dmHide, dmClear, dmMerge };
+Q_ENUM_NS(TfrxDuplicateMerge)
+
 // How a view moves when views above it on its band grow.
 enum TfrxShiftMode { smDontShift, smAlways, smWhenOverlapped };
 Q_ENUM_NS(TfrxShiftMode)

@@ -2,12 +2,14 @@
 
 #include "report/engine/output/FillPainter.h"
 #include "report/engine/prepare/TextLayout.h"
+#include "report/engine/views/MemoHtmlText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <cmath>
+#include <optional>
 
 namespace jx::engine {
 namespace {
@@ -109,7 +111,12 @@ void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, doubl
     }
     const QRectF inner = box.adjusted(s.GapX * k, s.GapY * k, -s.GapX * k, -s.GapY * k);
     const QFont font = DeviceFont(s, painter.device(), k);
-    const LaidOutText laid = LayoutText(o.Text, font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap);
+    std::optional<HtmlText> html;
+    if (s.Html && HtmlText::HasMarkup(o.Text)) html.emplace(o.Text);
+    const LaidOutText laid =
+        html ? LayoutText(html->Text(), font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap,
+                          html->Formats(font))
+             : LayoutText(o.Text, font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap);
     const qreal textHeight = laid.height() - (laid.lines.empty() ? 0 : s.LineSpacing * k);
     qreal y = inner.top();
     if (s.VAlign == frx::vaBottom) y = inner.bottom() - textHeight;
@@ -132,7 +139,10 @@ void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, doubl
         qreal x = inner.left();
         if (s.HAlign == frx::haRight) x = inner.right() - line.width;
         else if (s.HAlign == frx::haCenter) x = inner.left() + (inner.width() - line.width) / 2;
-        if (s.HAlign == frx::haBlock && !line.paragraphEnd)
+        if (html)
+            html->DrawLine(painter, line.start, int(line.text.size()), font,
+                           s.Font.Color.isValid() ? s.Font.Color : QColor(Qt::black), QPointF(x, y + laid.ascent));
+        else if (s.HAlign == frx::haBlock && !line.paragraphEnd)
             drawJustified(painter, line, font, QPointF(x, y + laid.ascent), inner.width());
         else
             painter.drawText(QPointF(x, y + laid.ascent), line.text);

@@ -33,7 +33,8 @@ void asObject(const TfrxComponent& object, F&& body) {
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.Font == b.Font && a.HAlign == b.HAlign && a.VAlign == b.VAlign && a.WordWrap == b.WordWrap &&
            a.Clipped == b.Clipped && a.GapX == b.GapX && a.GapY == b.GapY && a.LineSpacing == b.LineSpacing &&
-           a.CharSpacing == b.CharSpacing && a.Rotation == b.Rotation && a.Underlines == b.Underlines;
+           a.CharSpacing == b.CharSpacing && a.Rotation == b.Rotation && a.Underlines == b.Underlines &&
+           a.Html == b.Html;
 }
 
 // Views put back what their data step changed, even when a step failed.
@@ -69,8 +70,9 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight*
         o.Style = StyleOf(*memo, highlight && highlight->ApplyFont ? highlight : nullptr);
         if (highlight && highlight->ApplyFill) {
             o.Fill = highlight->Color;
-            o.AreaFill = nullptr;
+            o.AreaFill = memo->HighlightFill(*highlight);
         }
+        if (highlight && highlight->ApplyFrame) o.Frame = highlight->Frame;
         if (memo->AutoWidth) o.Rect.setWidth(FMeasurer.WidthOf(o.Text, *o.Style));
     } else if (auto* picture = qobject_cast<TfrxPictureView*>(&view)) {
         o.Kind = PreparedKind::Picture;
@@ -151,10 +153,14 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
         AddObject(*view, out, highlight);
         // A value repeated from the memo's last output prints empty; each
         // page and each new group shows it again.
-        if (memo && memo->SuppressRepeated && !out.objects.empty()) {
+        const frx::TfrxDuplicateMerge duplicates =
+            memo && memo->Duplicates == frx::dmShow && memo->SuppressRepeated ? frx::dmClear
+            : memo                                                            ? memo->Duplicates
+                                                                              : frx::dmShow;
+        if (duplicates != frx::dmShow && !out.objects.empty() && out.sources.back() == view) {
             PreparedObject& o = out.objects.back();
             o.SuppressRepeated = true;
-            out.repeats.push_back({out.objects.size() - 1, o.Text});
+            out.repeats.push_back({out.objects.size() - 1, o.Text, duplicates});
             if (auto last = FLastTexts.constFind(o.Name); last != FLastTexts.constEnd() && *last == o.Text)
                 o.Repeated = std::exchange(o.Text, QString());
         }
@@ -201,11 +207,34 @@ void TfrxEngine::PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double l
         o.AreaFill = band.PaintedFill();
         FOut->Objects.push_back(std::move(o));
     }
-    for (PreparedObject& o : out.objects) {
+    std::vector<bool> joined(out.objects.size());
+    for (const BandOutput::Repeat& r : out.repeats)
+        if (r.object < out.objects.size() && (r.mode == frx::dmHide || r.mode == frx::dmMerge))
+            joined[r.object] = LeaveOutRepeat(out.objects[r.object], r.mode, left);
+    for (std::size_t i = 0; i < out.objects.size(); ++i) {
+        if (joined[i]) continue;
+        PreparedObject& o = out.objects[i];
         o.Rect.translate(left, FCurY);
         FOut->Objects.push_back(std::move(o));
     }
     out.objects.clear();
+}
+
+bool TfrxEngine::LeaveOutRepeat(const PreparedObject& o, frx::TfrxDuplicateMerge mode, double left) {
+    // Left empty as a repeat (a break shows the value again).
+    if (!o.Text.isEmpty() || o.Repeated.isEmpty()) return false;
+    if (mode == frx::dmHide) return true;
+    // The memo's last output on this page (a page or a group starts anew)
+    // reaches down over this one, unless it went to another column.
+    const QRectF here = o.Rect.translated(left, FCurY);
+    for (auto it = FOut->Objects.rbegin(); it != FOut->Objects.rend(); ++it) {
+        if (it->Name != o.Name) continue;
+        constexpr double kNear = 0.01; // mm
+        if (std::abs(it->Rect.left() - here.left()) > kNear || it->Rect.top() >= here.top()) return false;
+        it->Rect.setBottom(here.bottom());
+        return true;
+    }
+    return false;
 }
 
 void TfrxEngine::SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out) {

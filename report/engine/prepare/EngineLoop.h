@@ -52,10 +52,12 @@ struct BandOutput {
     std::vector<TfrxCustomCrossView*> crosses;
     // Holds subreport content that runs on over page breaks.
     bool flows = false;
-    // SuppressRepeated memos: the object, and the text it prints when shown.
+    // SuppressRepeated memos and memos with Duplicates: the object, the
+    // text it prints when shown, and what a repeat does.
     struct Repeat {
         std::size_t object = 0;
         QString text;
+        frx::TfrxDuplicateMerge mode = frx::dmClear;
     };
     std::vector<Repeat> repeats;
 };

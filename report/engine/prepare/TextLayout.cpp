@@ -2,6 +2,7 @@
 
 #include "platform/fonts/WindowsFontAliases.h"
 #include "report/engine/TfrxMemoView.h"
+#include "report/engine/views/MemoHtmlText.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
@@ -41,32 +42,45 @@ QStringList paragraphsOf(const QString& text) {
 } // namespace
 
 LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
-                       qreal lineSpacing, bool wordWrap) {
+                       qreal lineSpacing, bool wordWrap, const QList<QTextLayout::FormatRange>& formats) {
     LaidOutText result;
     const QFontMetricsF metrics(font, device);
     result.ascent = metrics.ascent();
     result.lineHeight = metrics.height() + lineSpacing;
     if (text.isEmpty()) return result;
+    int start = 0;
     for (const QString& paragraph : paragraphsOf(text)) {
-        if (!wordWrap || paragraph.isEmpty()) {
-            result.lines.push_back({paragraph, metrics.horizontalAdvance(paragraph)});
-            continue;
+        const int paragraphStart = start;
+        start += int(paragraph.size()) + 1;
+        // Parts in other fonts are measured by Qt's layout, which knows them.
+        QList<QTextLayout::FormatRange> own;
+        for (const QTextLayout::FormatRange& f : formats) {
+            const int from = std::max(f.start, paragraphStart) - paragraphStart;
+            const int to = std::min(f.start + f.length, paragraphStart + int(paragraph.size())) - paragraphStart;
+            if (to > from) own.push_back({from, to - from, f.format});
         }
-        const qreal whole = metrics.horizontalAdvance(paragraph);
-        if (whole <= width) {
-            result.lines.push_back({paragraph, whole});
-            continue;
+        if (own.isEmpty()) {
+            if (!wordWrap || paragraph.isEmpty()) {
+                result.lines.push_back({paragraph, metrics.horizontalAdvance(paragraph), true, paragraphStart});
+                continue;
+            }
+            const qreal whole = metrics.horizontalAdvance(paragraph);
+            if (whole <= width) {
+                result.lines.push_back({paragraph, whole, true, paragraphStart});
+                continue;
+            }
         }
         QTextLayout layout(paragraph, font, const_cast<QPaintDevice*>(device));
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         layout.setTextOption(option);
+        layout.setFormats(QVector<QTextLayout::FormatRange>(own.begin(), own.end()));
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax<qreal>(width, 1));
+            line.setLineWidth(wordWrap ? qMax<qreal>(width, 1) : qreal(1e7));
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
-            result.lines.push_back({part, line.naturalTextWidth(), false});
+            result.lines.push_back({part, line.naturalTextWidth(), false, paragraphStart + line.textStart()});
         }
         layout.endLayout();
         if (!result.lines.empty()) result.lines.back().paragraphEnd = true;
@@ -92,17 +106,24 @@ QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unit
     return font;
 }
 
+LaidOutText LayoutMemoText(const QString& text, const TextStyle& style, const QFont& font, const QPaintDevice* device,
+                           qreal width, qreal lineSpacing, bool wordWrap) {
+    if (!style.Html || !HtmlText::HasMarkup(text)) return LayoutText(text, font, device, width, lineSpacing, wordWrap);
+    const HtmlText html(text);
+    return LayoutText(html.Text(), font, device, width, lineSpacing, wordWrap, html.Formats(font));
+}
+
 double TextMeasurer::HeightOf(const QString& text, const TextStyle& style, double widthMm) const {
     const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
     const double inner = (widthMm - 2 * style.GapX) * kUnitsPerMm;
     const LaidOutText laid =
-        LayoutText(text, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
+        LayoutMemoText(text, style, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
     return laid.height() / kUnitsPerMm + 2 * style.GapY;
 }
 
 double TextMeasurer::WidthOf(const QString& text, const TextStyle& style) const {
     const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
-    const LaidOutText laid = LayoutText(text, font, &FDevice, 0, 0, false);
+    const LaidOutText laid = LayoutMemoText(text, style, font, &FDevice, 0, 0, false);
     qreal widest = 0;
     for (const LaidOutLine& line : laid.lines) widest = qMax(widest, line.width);
     return widest / kUnitsPerMm + 2 * style.GapX;
@@ -113,10 +134,19 @@ std::pair<QString, QString> TextMeasurer::SplitText(const QString& text, const T
     const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
     const double inner = (widthMm - 2 * style.GapX) * kUnitsPerMm;
     const LaidOutText laid =
-        LayoutText(text, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
+        LayoutMemoText(text, style, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
     const double lineMm = laid.lineHeight / kUnitsPerMm;
     const int total = int(laid.lines.size());
     const int fit = lineMm > 0 ? std::clamp(int((heightMm - 2 * style.GapY) / lineMm + 1e-9), 0, total) : total;
+    if (style.Html && HtmlText::HasMarkup(text)) {
+        // Both parts keep their tags; the second opens again those open where it starts.
+        if (fit >= total) return {text, QString()};
+        const HtmlText html(text);
+        const int at = laid.lines[std::size_t(fit)].start;
+        QString first = html.SourceBefore(at);
+        while (first.endsWith(u'\n')) first.chop(1);
+        return {first, html.SourceFrom(at)};
+    }
     QStringList first, rest;
     for (int i = 0; i < total; ++i) (i < fit ? first : rest) << laid.lines[std::size_t(i)].text;
     return {first.join(QLatin1Char('\n')), rest.join(QLatin1Char('\n'))};
@@ -135,6 +165,7 @@ TextStyle MemoTextStyle(const TfrxCustomMemoView& memo, bool highlighted) {
     style.CharSpacing = memo.CharSpacing;
     style.Rotation = memo.Rotation;
     style.Underlines = memo.Underlines;
+    style.Html = memo.AllowHTMLTags;
     return style;
 }
 

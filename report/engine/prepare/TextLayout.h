@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QTextLayout>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct LaidOutLine {
     QString text;
     qreal width = 0;         // device units
     bool paragraphEnd = true; // false for a line that word wrap broke
+    int start = 0;            // where the line starts in the text (line ends as "\n")
 };
 
 struct LaidOutText {
@@ -38,9 +40,16 @@ struct LaidOutText {
 QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unitsPerMm);
 
 // Splits the text at its line ends ("\r\n", "\n", "\r") and, with wordWrap,
-// breaks each paragraph to the width (device units of `device`).
+// breaks each paragraph to the width (device units of `device`). `formats`
+// (offsets into the text with "\n" line ends) make parts of it bold,
+// smaller ...
 LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
-                       qreal lineSpacing, bool wordWrap);
+                       qreal lineSpacing, bool wordWrap, const QList<QTextLayout::FormatRange>& formats = {});
+
+// A memo's text laid out in its style: with its HTML tags applied when it
+// allows them (lines then start at offsets of the text without its tags).
+LaidOutText LayoutMemoText(const QString& text, const TextStyle& style, const QFont& font, const QPaintDevice* device,
+                           qreal width, qreal lineSpacing, bool wordWrap);
 
 // Measures texts in millimetres for preparation.
 class TextMeasurer {

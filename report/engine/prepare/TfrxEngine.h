@@ -137,6 +137,10 @@ private:
     // AllowSplit: prints the pieces of a band that does not fit, breaking
     // between them; `out` is left with the last piece.
     void SplitAcrossBreaks(TfrxBand& band, bool Blank, BandOutput& out);
+    // Whether a memo's output left empty as a repeat goes (dmHide), or joins
+    // its output right above on the page, which then reaches over it
+    // (dmMerge). `left` is where its band goes on the paper.
+    bool LeaveOutRepeat(const PreparedObject& o, frx::TfrxDuplicateMerge mode, double left);
     // The memo's highlight that holds now (the first of its list), or null.
     const TfrxHighlight* Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
     // The band's cross tables, each from its place on the band placed at

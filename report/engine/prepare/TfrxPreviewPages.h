@@ -34,6 +34,7 @@ struct TextStyle {
     double CharSpacing = 0; // mm between characters
     int Rotation = 0;       // degrees, counter-clockwise
     bool Underlines = false; // ruled lines under the text lines
+    bool Html = false;       // the text holds HTML tags (AllowHTMLTags)
 };
 
 struct PreparedObject {

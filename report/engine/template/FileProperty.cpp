@@ -233,6 +233,9 @@ std::optional<FileProperty> FileProperties::find(const QString& attribute) const
     if (sameTextAscii(attribute, QLatin1String("Fill.BackColor"))) {
         if (auto fp = renamed(QStringLiteral("Color"))) return fp;
     }
+    if (sameTextAscii(attribute, QLatin1String("Highlight.Fill.BackColor"))) {
+        if (auto fp = renamed(QStringLiteral("Highlight.Color"))) return fp;
+    }
     if (sameTextAscii(attribute, QLatin1String("ScriptText"))) {
         if (auto fp = renamed(QStringLiteral("ScriptText"))) return fp;
     }
