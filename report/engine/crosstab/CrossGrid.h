@@ -40,6 +40,9 @@ struct CrossGrid {
     int HeaderRows = 0;          // title, column headers (and cell captions) at the top
     int RowsPerLine = 1;         // data rows of one line (cell levels one below another)
     std::vector<CrossGridCell> Cells;
+    // A frame around each printed piece of the table, in this look.
+    bool Border = false;
+    TfrxFrame BorderFrame;
 
     int Columns() const { return int(Widths.size()); }
     int Rows() const { return int(Heights.size()); }
@@ -82,8 +85,18 @@ struct CrossOptions {
     bool ShowCorner = true;
     double MinWidth = 0;   // mm, AutoSize only
     double MaxWidth = 200; // mm, AutoSize only
+    double AddWidth = 0;   // mm added to each measured column, AutoSize only
+    double AddHeight = 0;  // mm added to each measured row, AutoSize only
+    // Neighbouring cells of one part with the same text become one cell:
+    // first along each row, then equal runs down the columns.
+    bool JoinEqualCells = false;
     // Called for each cell and header when set (the template's events).
     std::function<void(CrossPrintEvent&)> OnPrint;
+    // Called for each line of an axis once the sizes are known, with the
+    // line's index and keys (a total's up to its level) and its width or
+    // height in mm, which the call may change.
+    std::function<void(int line, const QVariantList& keys, double& size)> OnCalcWidth;
+    std::function<void(int line, const QVariantList& keys, double& size)> OnCalcHeight;
 };
 
 CrossGrid LayOutCross(const CrossMatrix& matrix, const CrossMemos& memos, const CrossOptions& options,

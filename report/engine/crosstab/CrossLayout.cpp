@@ -1,7 +1,8 @@
 // Lays a cross table out as a grid: the lines of each axis (keys in order,
 // each group's total after it, the grand total last), the header cells over
 // runs of equal keys, the cells with their function's value, and the sizes
-// of columns and rows.
+// of columns and rows (measured, then as the template's events set them);
+// equal neighbouring cells joined when the table asks.
 #include "report/engine/crosstab/CrossGrid.h"
 
 #include "report/engine/crosstab/CrossMatrix.h"
@@ -11,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace jx::engine {
@@ -208,6 +210,7 @@ public:
                     }
         }
         // Cells.
+        const std::size_t firstDataCell = grid_.Cells.size();
         for (int jr = 0; jr < int(rows_.size()); ++jr)
             for (int jc = 0; jc < int(columns_.size()); ++jc) {
                 const std::vector<CrossAccumulator> sums = sumsOf(rows_[std::size_t(jr)], columns_[std::size_t(jc)]);
@@ -231,6 +234,8 @@ public:
                 }
             }
         if (o_.AutoSize) FitSizes();
+        CalcSizes();
+        if (o_.JoinEqualCells) JoinCells(firstDataCell);
         return std::move(grid_);
     }
 
@@ -306,6 +311,7 @@ private:
         cell.Fill = look->Color;
         cell.Printable = look->Printable;
         grid_.Cells.push_back(std::move(cell));
+        parts_.push_back(memo);
     }
 
     static void copyMemo(const TfrxMemoView& from, TfrxMemoView& to) {
@@ -322,7 +328,8 @@ private:
             if (c.ColumnSpan == 1)
                 widths[std::size_t(c.Column)] = std::max(widths[std::size_t(c.Column)], measurer_.WidthOf(c.Text, *c.Style));
         for (std::size_t i = 0; i < widths.size(); ++i)
-            if (widths[i] >= 0) grid_.Widths[i] = std::clamp(widths[i], o_.MinWidth, std::max(o_.MinWidth, o_.MaxWidth));
+            if (widths[i] >= 0)
+                grid_.Widths[i] = std::clamp(widths[i] + o_.AddWidth, o_.MinWidth, std::max(o_.MinWidth, o_.MaxWidth));
         std::vector<double> heights(grid_.Heights.size(), -1);
         for (const CrossGridCell& c : grid_.Cells)
             if (c.RowSpan == 1)
@@ -330,7 +337,79 @@ private:
                     std::max(heights[std::size_t(c.Row)],
                              measurer_.HeightOf(c.Text, *c.Style, grid_.WidthOf(c.Column, c.Column + c.ColumnSpan)));
         for (std::size_t i = 0; i < heights.size(); ++i)
-            if (heights[i] >= 0) grid_.Heights[i] = heights[i];
+            if (heights[i] >= 0) grid_.Heights[i] = heights[i] + o_.AddHeight;
+    }
+
+    // The template's events size the lines of each axis; a line of several
+    // grid columns or rows keeps their proportions.
+    void CalcSizes() {
+        const auto calc = [](const auto& event, const CrossAxis& axis, const std::vector<int>& sorted,
+                             const std::vector<Line>& lines, int first, int per, std::vector<double>& sizes) {
+            if (!event) return;
+            for (int j = 0; j < int(lines.size()); ++j) {
+                const std::size_t from = std::size_t(first + j * per);
+                double old = 0;
+                for (int k = 0; k < per; ++k) old += sizes[from + std::size_t(k)];
+                double size = old;
+                event(j, keysOf(axis, sorted, lines[std::size_t(j)]), size);
+                size = std::max(0.0, size);
+                if (std::abs(size - old) < 1e-9) continue;
+                for (int k = 0; k < per; ++k)
+                    sizes[from + std::size_t(k)] = old > 0 ? sizes[from + std::size_t(k)] * size / old : size / per;
+            }
+        };
+        calc(o_.OnCalcWidth, m_.Columns(), columnsSorted_, columns_, h_, cs_, grid_.Widths);
+        calc(o_.OnCalcHeight, m_.Rows(), rowsSorted_, rows_, v_, rs_, grid_.Heights);
+    }
+
+    // Joins neighbouring data cells of the same part that show the same
+    // text: runs along each row first, then runs of the same columns down.
+    // Empty cells stay apart, so the grid of an empty area remains.
+    void JoinCells(std::size_t first) {
+        std::vector<CrossGridCell>& cells = grid_.Cells;
+        const int columns = grid_.Columns() - h_, rows = grid_.Rows() - v_;
+        if (columns <= 0 || rows <= 0) return;
+        std::vector<int> at(std::size_t(columns * rows), -1); // the cell covering each place
+        const auto place = [&](int row, int column) -> int& { return at[std::size_t(row * columns + column)]; };
+        for (std::size_t i = first; i < cells.size(); ++i) place(cells[i].Row - v_, cells[i].Column - h_) = int(i);
+        std::vector<bool> gone(cells.size(), false);
+        const auto same = [&](int a, int b) {
+            return a >= 0 && b >= 0 && parts_[std::size_t(a)] == parts_[std::size_t(b)] &&
+                   !cells[std::size_t(a)].Text.isEmpty() && cells[std::size_t(a)].Text == cells[std::size_t(b)].Text;
+        };
+        for (int r = 0; r < rows; ++r) {
+            int run = -1;
+            for (int c = 0; c < columns; ++c) {
+                const int i = place(r, c);
+                CrossGridCell* head = run >= 0 ? &cells[std::size_t(run)] : nullptr;
+                if (head && same(run, i) && head->Column + head->ColumnSpan == h_ + c) {
+                    ++head->ColumnSpan;
+                    gone[std::size_t(i)] = true;
+                    place(r, c) = run;
+                } else {
+                    run = i;
+                }
+            }
+        }
+        for (int r = 1; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const int i = place(r, c);
+                if (i < 0 || cells[std::size_t(i)].Column != h_ + c || gone[std::size_t(i)]) continue;
+                const int up = place(r - 1, c);
+                if (!same(up, i)) continue;
+                CrossGridCell& top = cells[std::size_t(up)];
+                const CrossGridCell& cell = cells[std::size_t(i)];
+                if (top.Column != cell.Column || top.ColumnSpan != cell.ColumnSpan || top.Row + top.RowSpan != cell.Row)
+                    continue;
+                ++top.RowSpan;
+                gone[std::size_t(i)] = true;
+                for (int k = 0; k < cell.ColumnSpan; ++k) place(r, c + k) = up;
+            }
+        std::vector<CrossGridCell> kept;
+        kept.reserve(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (!gone[i]) kept.push_back(std::move(cells[i]));
+        cells = std::move(kept);
     }
 
     const CrossMatrix& m_;
@@ -342,6 +421,7 @@ private:
     int cs_ = 1, rs_ = 1, h_ = 0, v_ = 0;
     CrossGrid grid_;
     QHash<const TfrxMemoView*, std::shared_ptr<const TextStyle>> styles_;
+    std::vector<const TfrxMemoView*> parts_; // the part memo of each grid cell
     TfrxMemoView scratch_;
 };
 

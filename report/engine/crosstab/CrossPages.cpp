@@ -91,6 +91,16 @@ void EmitCrossPiece(const CrossGrid& grid, const CrossPiece& piece, QPointF orig
         o.Style = cell.Style;
         out.push_back(std::move(o));
     }
+    if (grid.Border) {
+        // The table's outer frame, over the cells' own frames.
+        PreparedObject o;
+        o.Kind = PreparedKind::Shape;
+        o.Shape = frx::skRectangle;
+        o.Name = name;
+        o.Rect = QRectF(origin, QSizeF(CrossPieceWidth(grid, piece), CrossPieceHeight(grid, piece)));
+        o.Frame = grid.BorderFrame;
+        out.push_back(std::move(o));
+    }
 }
 
 } // namespace jx::engine

@@ -32,7 +32,8 @@ double CrossPieceWidth(const CrossGrid& grid, const CrossPiece& piece);
 double CrossPieceHeight(const CrossGrid& grid, const CrossPiece& piece);
 
 // The piece's cells as text objects named `name`, its top left corner at
-// `origin` (mm on the paper); spanning headers are cut to the piece.
+// `origin` (mm on the paper); spanning headers and joined cells are cut to
+// the piece. A table with a border gets a rectangle around the piece.
 void EmitCrossPiece(const CrossGrid& grid, const CrossPiece& piece, QPointF origin, const QString& name,
                     std::vector<PreparedObject>& out);
 

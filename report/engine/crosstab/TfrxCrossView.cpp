@@ -83,7 +83,23 @@ jx::engine::CrossOptions TfrxCustomCrossView::Options() const {
     o.ShowCorner = ShowCorner;
     o.MinWidth = MinWidth * kMmPerPixel;
     o.MaxWidth = MaxWidth * kMmPerPixel;
+    o.AddWidth = AddWidth * kMmPerPixel;
+    o.AddHeight = AddHeight * kMmPerPixel;
+    o.JoinEqualCells = JoinEqualCells;
     return o;
+}
+
+void TfrxCustomCrossView::CalcSize(const QString& procedure, int line, const QVariantList& keys, double& size) {
+    TfrxReport* report = Report();
+    if (!report) return;
+    FCalcIndex = line;
+    FCalcValues = keys;
+    FCalcSize = size;
+    // The script's size is a var parameter: the call goes through an
+    // expression whose third argument is this view's CalcSize, which the
+    // script writes back when the procedure returns.
+    report->Script().evaluate(QStringLiteral("%1(%2.CalcIndex, %2.CalcValues, %2.CalcSize)").arg(procedure, Name()));
+    size = FCalcSize;
 }
 
 jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer& measurer) {
@@ -106,7 +122,19 @@ jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer
                                               Value::fromVariant(e.value)});
         };
     }
-    return jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
+    const QString width = OnCalcWidth.trimmed(), height = OnCalcHeight.trimmed();
+    if (!width.isEmpty())
+        options.OnCalcWidth = [this, width](int line, const QVariantList& keys, double& size) {
+            CalcSize(width, line, keys, size);
+        };
+    if (!height.isEmpty())
+        options.OnCalcHeight = [this, height](int line, const QVariantList& keys, double& size) {
+            CalcSize(height, line, keys, size);
+        };
+    jx::engine::CrossGrid grid = jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
+    grid.Border = Border;
+    if (const TfrxMemoView* cell = PartMemos().Cell(0, 0, 0, FRowLevels, FCellLevels)) grid.BorderFrame = cell->Frame;
+    return grid;
 }
 
 std::shared_ptr<const jx::engine::ViewDrawing> TfrxCustomCrossView::Drawing() const {

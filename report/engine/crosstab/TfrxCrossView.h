@@ -36,10 +36,21 @@ class TfrxCustomCrossView : public TfrxView {
     Q_PROPERTY(bool ShowCorner MEMBER ShowCorner)
     Q_PROPERTY(int MinWidth MEMBER MinWidth)
     Q_PROPERTY(int MaxWidth MEMBER MaxWidth)
+    Q_PROPERTY(double AddWidth MEMBER AddWidth)
+    Q_PROPERTY(double AddHeight MEMBER AddHeight)
+    Q_PROPERTY(bool JoinEqualCells MEMBER JoinEqualCells)
+    Q_PROPERTY(bool KeepTogether MEMBER KeepTogether)
     Q_PROPERTY(QByteArray Memos READ Memos WRITE SetMemos)
     Q_PROPERTY(QString OnPrintCell MEMBER OnPrintCell)
     Q_PROPERTY(QString OnPrintColumnHeader MEMBER OnPrintColumnHeader)
     Q_PROPERTY(QString OnPrintRowHeader MEMBER OnPrintRowHeader)
+    Q_PROPERTY(QString OnCalcWidth MEMBER OnCalcWidth)
+    Q_PROPERTY(QString OnCalcHeight MEMBER OnCalcHeight)
+    // The line a size event is asked about, for the call that passes the
+    // size to the script by reference (run time only).
+    Q_PROPERTY(int CalcIndex MEMBER FCalcIndex STORED false)
+    Q_PROPERTY(QVariantList CalcValues MEMBER FCalcValues STORED false)
+    Q_PROPERTY(double CalcSize MEMBER FCalcSize STORED false)
 public:
     explicit TfrxCustomCrossView(QObject* owner = nullptr);
     ~TfrxCustomCrossView() override;
@@ -96,6 +107,14 @@ public:
     // Limits of AutoSize column widths, in screen pixels.
     int MinWidth = 0;
     int MaxWidth = 200;
+    // Room added to each column and row AutoSize measures, in screen pixels.
+    double AddWidth = 0;
+    double AddHeight = 0;
+    // Equal neighbouring cells print as one.
+    bool JoinEqualCells = false;
+    // A table that fits on a page but not in what is left of this one
+    // starts on the next page.
+    bool KeepTogether = false;
     // Script procedures called for each cell as it is laid out
     // (Memo: TfrxMemoView; RowIndex, ColumnIndex, CellIndex: Integer;
     // RowValues, ColumnValues, Value: Variant) and for each header
@@ -104,6 +123,12 @@ public:
     QString OnPrintCell;
     QString OnPrintColumnHeader;
     QString OnPrintRowHeader;
+    // Script procedures that size each column and each row once the table
+    // is measured (ColumnIndex: Integer; ColumnValues: Variant; var Width:
+    // Extended) and (RowIndex: Integer; RowValues: Variant; var Height:
+    // Extended), sizes in mm as the script's other sizes.
+    QString OnCalcWidth;
+    QString OnCalcHeight;
 
 protected:
     // Names of the fields of each axis, for default captions.
@@ -112,11 +137,17 @@ protected:
 
 private:
     void LevelsChanged();
+    // Runs a size event: `procedure` gets the line, its keys and `size`,
+    // which it may change.
+    void CalcSize(const QString& procedure, int line, const QVariantList& keys, double& size);
     int FRowLevels = 1;
     int FColumnLevels = 1;
     int FCellLevels = 1;
     QByteArray FMemosDocument;
     mutable std::optional<jx::engine::CrossMemos> FMemos;
+    int FCalcIndex = 0;
+    QVariantList FCalcValues;
+    double FCalcSize = 0;
 };
 
 // Filled by the script: AddValue in the view's OnBeforePrint.

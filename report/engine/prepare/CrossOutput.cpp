@@ -1,6 +1,8 @@
 // The engine's output of cross tables: a table laid out once, then printed
 // in pieces - rows down the pages, then the next strip of columns (or
-// across first) - each piece with the headers repeated.
+// across first) - each piece with the headers repeated. A table kept
+// together starts on a new page when that spares it a split; its
+// OnAfterPrint runs once it is out.
 #include "report/engine/prepare/TfrxEngine.h"
 
 #include "platform/core/Exception.h"
@@ -37,6 +39,7 @@ void TfrxEngine::PrintCrossViews(TfrxBand& band, const BandOutput& out, double t
         PrintCrossView(*cross, start, left + cross->Left());
         // What the band holds below the table follows it.
         FCurY = FPageIndex == bandPage ? std::max(bandBottom, FCurY + below(*cross)) : FCurY + below(*cross);
+        FireEvent(cross->OnAfterPrint, cross);
     }
 }
 
@@ -46,6 +49,7 @@ void TfrxEngine::PrintTitleCrosses() {
     for (const TitleCross& t : std::exchange(FTitleCrosses, {})) {
         PrintCrossView(*t.cross, t.top + std::max(0.0, FCurY - t.titleBottom), t.left);
         FCurY += t.below;
+        FireEvent(t.cross->OnAfterPrint, t.cross);
         if (Terminated) break;
     }
 }
@@ -95,6 +99,16 @@ void TfrxEngine::PrintCrossView(TfrxCustomCrossView& cross, double top, double l
         return std::max(n, 1);
     };
 
+    if (cross.KeepTogether && !strips.empty()) {
+        // Room on a page of its own: the page less its header and the
+        // footers it keeps room for.
+        const bool header = FBands && FBands->PageHeader && FBands->PageHeader->Visible();
+        const double pageRoom = FPage->PaperHeight - FPage->BottomMargin - FPageFooterReserve - FColumnFooterReserve -
+                                FPage->TopMargin - (header ? FBands->PageHeader->Height() : 0);
+        const double height =
+            CrossPieceHeight(grid, {strips.front().first, strips.front().second, grid.HeaderRows, grid.Rows(), true, true});
+        if (height > room() + 1e-9 && height <= pageRoom + 1e-9) nextPage();
+    }
     if (cross.DownThenAcross) {
         for (std::size_t s = 0; s < strips.size() && !Terminated; ++s) {
             if (s > 0) nextPage();

@@ -26,17 +26,15 @@ Attributes AttributesOf(const QByteArray& xml, const QString& name) {
     return {};
 }
 
-TEST(CrossTemplateFile, LoadAndSaveKeepEveryAttributeOfTheTable) {
-    const QByteArray original = Fr3Bytes(QStringLiteral("sales-cross.fr3"));
+TEST(CrossTemplateFile, TheTablesSettingsAndTheMemosOfItsPartsAreReadAsStored) {
     TfrxReport report(nullptr);
-    LoadFr3(report, original);
+    LoadFr3(report, Fr3Bytes(QStringLiteral("sales-cross.fr3")));
     auto* cross = ObjectOf<TfrxDBCrossView>(report, QStringLiteral("DBCross1"));
     ASSERT_NE(cross, nullptr);
     EXPECT_FALSE(cross->AutoSize);
     EXPECT_EQ(cross->RowFields, QStringList{QStringLiteral("地区")});
     EXPECT_EQ(cross->CellFields, QStringList{QStringLiteral("金额")});
     EXPECT_EQ(cross->DataSetName(), QStringLiteral("sales"));
-    // The memos of the parts as stored.
     const engine::CrossMemos& memos = cross->PartMemos();
     ASSERT_GE(memos.Cells.size(), 4u);
     EXPECT_EQ(memos.Cells[3]->DisplayFormat.FormatStr, QStringLiteral("cn"));
@@ -45,12 +43,23 @@ TEST(CrossTemplateFile, LoadAndSaveKeepEveryAttributeOfTheTable) {
     EXPECT_EQ(memos.RowTotals[0]->Text(), QStringLiteral("总计"));
     EXPECT_FALSE(memos.Corner[2]->Visible());
     EXPECT_EQ(memos.CellFunctions, std::vector<frxcross::TfrxCrossFunction>{frxcross::cfSum});
+}
 
-    const QByteArray saved = SaveFr3(report);
+// The sales table, and a roster with its frame, joining, keeping, added
+// room and size event set.
+class CrossTemplateAttributes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CrossTemplateAttributes, LoadAndSaveKeepEveryAttributeOfTheTable) {
+    const QByteArray original = Fr3Bytes(QString::fromUtf8(GetParam()));
+    TfrxReport report(nullptr);
+    LoadFr3(report, original);
     const Attributes before = AttributesOf(original, QStringLiteral("DBCross1"));
     ASSERT_FALSE(before.isEmpty());
-    EXPECT_EQ(AttributesOf(saved, QStringLiteral("DBCross1")), before);
+    EXPECT_EQ(AttributesOf(SaveFr3(report), QStringLiteral("DBCross1")), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Templates, CrossTemplateAttributes, ::testing::Values("sales-cross.fr3", "duty-cross.fr3"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 4); });
 
 TEST(CrossTemplateFile, ATableSetUpHereReadsBackWithItsSettingsAndMemos) {
     TfrxReport report(nullptr);
@@ -68,6 +77,11 @@ TEST(CrossTemplateFile, ATableSetUpHereReadsBackWithItsSettingsAndMemos) {
     cross->PlainCells = true;
     cross->ClearBeforePrint = false;
     cross->MaxWidth = 150;
+    cross->Border = false;
+    cross->JoinEqualCells = true;
+    cross->KeepTogether = true;
+    cross->AddHeight = 2.5;
+    cross->OnCalcHeight = QStringLiteral("Cross2OnCalcHeight");
     engine::CrossMemos& memos = cross->PartMemos();
     memos.Cells[1]->DisplayFormat.Kind = frx::fkNumeric;
     memos.Cells[1]->DisplayFormat.FormatStr = QStringLiteral("ccn");
@@ -89,6 +103,11 @@ TEST(CrossTemplateFile, ATableSetUpHereReadsBackWithItsSettingsAndMemos) {
     EXPECT_TRUE(read->PlainCells);
     EXPECT_FALSE(read->ClearBeforePrint);
     EXPECT_EQ(read->MaxWidth, 150);
+    EXPECT_FALSE(read->Border);
+    EXPECT_TRUE(read->JoinEqualCells);
+    EXPECT_TRUE(read->KeepTogether);
+    EXPECT_EQ(read->AddHeight, 2.5);
+    EXPECT_EQ(read->OnCalcHeight, QStringLiteral("Cross2OnCalcHeight"));
     EXPECT_NEAR(read->Top(), 40, 1e-6);
     const engine::CrossMemos& back = read->PartMemos();
     ASSERT_EQ(back.Cells.size(), memos.Cells.size());

@@ -1,6 +1,8 @@
-// A cross table of a template in the engine's format, fed by a data set:
+// Cross tables of templates in the engine's format, fed by a data set:
 // prepared over two pages with its headers repeated, totals and a cell in
-// Chinese money text, and read back from the exported PDF.
+// Chinese money text, and read back from the exported PDF; a roster whose
+// equal neighbouring cells are joined.
+#include "report/engine/crosstab/TfrxCrossView.h"
 #include "report/engine/output/PdfExport.h"
 #include "tests/report/crosstab/CrossFixture.h"
 #include "tests/report/template/Fr3Support.h"
@@ -8,6 +10,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -144,6 +147,47 @@ TEST_F(Fr3CrossTable, APrintToCupsCarriesTheTableOverItsPages) {
     for (const QString& expected : {region(1), region(kRegions), QStringLiteral("壹仟贰佰叁拾肆元伍角"), QStringLiteral("合计")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     if (!::testing::Test::HasFailure()) RemovePrintedPdfs(report.PrintTitle);
+}
+
+// A duty roster: each person's shift by day, equal shifts on neighbouring
+// days joined, every day 15 mm wide by the template's size event, no outer
+// frame.
+TEST(Fr3DutyRoster, EqualShiftsOnNeighbouringDaysPrintAsOneCell) {
+    TfrxReport report(nullptr);
+    report.LoadFromFile(Fr3Path(QStringLiteral("duty-cross.fr3")));
+    auto* cross = qobject_cast<TfrxDBCrossView*>(report.FindObject(kCross));
+    ASSERT_NE(cross, nullptr);
+    EXPECT_TRUE(cross->JoinEqualCells);
+    EXPECT_TRUE(cross->KeepTogether);
+    EXPECT_FALSE(cross->Border);
+    EXPECT_EQ(cross->AddWidth, 4);
+    EXPECT_EQ(cross->OnCalcWidth, QStringLiteral("DBCross1OnCalcWidth"));
+    const QString early = QStringLiteral("早"), late = QStringLiteral("晚"), off = QStringLiteral("休");
+    std::vector<QStringList> rows;
+    const std::vector<std::pair<QString, QStringList>> shifts = {{QStringLiteral("张三"), {early, early, late}},
+                                                                 {QStringLiteral("李四"), {early, early, early}},
+                                                                 {QStringLiteral("王五"), {off, late, late}}};
+    for (const auto& [person, days] : shifts)
+        for (int d = 0; d < days.size(); ++d) rows.push_back({person, QStringLiteral("12-0%1").arg(d + 1), days[d]});
+    TextData data(report, QStringLiteral("duty"), {QStringLiteral("人员"), QStringLiteral("日期"), QStringLiteral("班次")}, rows);
+    ASSERT_TRUE(report.PrepareReport());
+    ASSERT_EQ(report.PreviewPages().Count(), 1);
+    const engine::PreparedPage& page = report.PreviewPages().Page(0);
+    const Cells cells = CellsOf(page, kCross);
+    const auto widthsOf = [&](const QString& text) {
+        std::vector<double> widths;
+        for (const auto* c : cells)
+            if (c->Text == text) widths.push_back(std::round(c->Rect.width() * 1000) / 1000);
+        return widths;
+    };
+    EXPECT_EQ(widthsOf(early), (std::vector<double>{30, 45}));
+    EXPECT_EQ(widthsOf(late), (std::vector<double>{15, 30}));
+    EXPECT_EQ(widthsOf(off), std::vector<double>{15});
+    // People in the order they came, days in order.
+    EXPECT_LT(CellWithText(cells, QStringLiteral("张三"))->Rect.top(), CellWithText(cells, QStringLiteral("王五"))->Rect.top());
+    EXPECT_LT(CellWithText(cells, QStringLiteral("12-01"))->Rect.left(), CellWithText(cells, QStringLiteral("12-03"))->Rect.left());
+    // No outer frame.
+    for (const engine::PreparedObject& o : page.Objects) EXPECT_NE(o.Kind, engine::PreparedKind::Shape);
 }
 
 } // namespace
