@@ -4,6 +4,7 @@
 // calls to their targets); data fields and report variables resolve to host
 // slots on first use and again after each rebinding.
 #include "report/engine/script/ScriptError.h"
+#include "report/engine/script/ScriptObjects.h"
 #include "report/engine/script/Value.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct Runtime {
     // The failure an except block is handling (ExceptionMessage, raise).
     std::exception_ptr handled;
     QString handledMessage;
+    // What the script created (TStringList.Create) and has not freed.
+    ScriptObjects objects;
 
     // Recursion stops well before the thread's stack does.
     bool stackExhausted() const {

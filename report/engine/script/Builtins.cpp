@@ -489,6 +489,13 @@ const Builtin kBuiltins[] = {
     {"RightStr", 2, 2, RightStr, false},         {"MidStr", 3, 3, Copy, false},
     {"AnsiPos", 2, 2, Pos, false},               {"AnsiCompareText", 2, 2, CompareText, false},
     {"AnsiCompareStr", 2, 2, CompareStr, false},
+    // The same under the names of the Delphi units' other spellings.
+    {"AnsiReplaceStr", 3, 3, StringReplaceAll, false}, {"WideUpperCase", 1, 1, UpperCase, false},
+    {"WideLowerCase", 1, 1, LowerCase, false},   {"StrToInt64", 1, 1, StrToInt, false},
+    {"StrToInt64Def", 2, 2, StrToIntDef, false}, {"StrToCurr", 1, 1, StrToFloat, false},
+    {"StrToCurrDef", 2, 2, StrToFloatDef, false}, {"CurrToStr", 1, 1, FloatToStr, false},
+    {"FormatCurr", 2, 2, FormatFloat, false},    {"AnsiMidStr", 3, 3, Copy, false},
+    {"AnsiLeftStr", 2, 2, LeftStr, false},       {"AnsiRightStr", 2, 2, RightStr, false},
 };
 
 } // namespace
@@ -496,7 +503,8 @@ const Builtin kBuiltins[] = {
 const Builtin* findBuiltin(const QString& name) {
     static const QHash<QString, const Builtin*> index = [] {
         QHash<QString, const Builtin*> h;
-        for (const Builtin& b : kBuiltins) h.insert(nameKey(QString::fromLatin1(b.name)), &b);
+        for (const std::span<const Builtin> part : {std::span<const Builtin>(kBuiltins), dateUtilsBuiltins(), sysUtilsBuiltins()})
+            for (const Builtin& b : part) h.insert(nameKey(QString::fromLatin1(b.name)), &b);
         return h;
     }();
     return index.value(nameKey(name));

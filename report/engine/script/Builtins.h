@@ -2,6 +2,8 @@
 // The built-in functions and procedures of the script language.
 #include "report/engine/script/Ast.h"
 
+#include <span>
+
 namespace jx::script {
 
 // Arguments passed by reference (var) are changed in place in `args`.
@@ -18,5 +20,9 @@ struct Builtin {
 
 // Null when no built-in has that name (without regard to case).
 const Builtin* findBuiltin(const QString& name);
+
+// The parts of the library kept in files of their own.
+std::span<const Builtin> dateUtilsBuiltins();
+std::span<const Builtin> sysUtilsBuiltins();
 
 } // namespace jx::script

@@ -141,17 +141,36 @@ void PropertyNode::assign(Frame& f, const Value& value) const {
     if (!found) fail(QStringLiteral("Unknown property '%1' of %2").arg(path, objectLabel(object)));
 }
 
+Value CreateObjectNode::eval(Frame& f) const {
+    try {
+        return Value::object(f.rt->objects.create(className_));
+    } catch (...) {
+        rethrowHere();
+    }
+}
+
 Value MethodCallNode::eval(Frame& f) const {
     const Value v = object_->eval(f);
     if (v.type() != ValueType::Object && !v.isNull())
         fail(QStringLiteral("'%1' is not a method of %2").arg(name_, v.describe()));
     QObject* object = v.asObject();
     if (!object) fail(QStringLiteral("Cannot call method '%1' of nil").arg(name_));
+    if (args_.empty() && !v.isMember() &&
+        (name_.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0 || name_.compare(QLatin1String("Destroy"), Qt::CaseInsensitive) == 0)) {
+        if (!f.rt->objects.free(object)) fail(QStringLiteral("%1 was not created by the script and cannot be freed").arg(objectLabel(object)));
+        return {};
+    }
     // A method of a member (Memo1.Lines.Add) goes to the owner by its path.
     const QString name = v.isMember() ? v.memberPath() + u'.' + name_ : name_;
     QVector<Value> args;
     args.reserve(qsizetype(args_.size()));
     for (const ExprPtr& a : args_) args.append(a->eval(f));
+    std::vector<Value> given;
+    for (size_t i = 0; i < args_.size(); ++i)
+        if (args_[i]->isAssignable()) {
+            given.resize(args_.size());
+            given[i] = args[qsizetype(i)];
+        }
     Value result;
     bool found = false;
     try {
@@ -159,6 +178,9 @@ Value MethodCallNode::eval(Frame& f) const {
     } catch (...) {
         rethrowHere();
     }
+    if (!given.empty())
+        for (size_t i = 0; i < args_.size(); ++i)
+            if (args_[i]->isAssignable() && args[qsizetype(i)] != given[i]) args_[i]->assign(f, args[qsizetype(i)]);
     if (!found && v.isMember())
         fail(QStringLiteral("Unknown method '%1' of %2.%3").arg(name_, objectLabel(object), v.memberPath()));
     if (!found) fail(QStringLiteral("Unknown method '%1' of %2").arg(name_, objectLabel(object)));
@@ -376,7 +398,8 @@ Value IndexNode::eval(Frame& f) const {
     try {
         if (base.type() == ValueType::Array) return base.list()->items[size_t(elementIndex(*this, *base.list(), index))];
         if (base.type() == ValueType::String) return QString(base.asString()[charIndex(*this, base.asString(), index)]);
-        if (base.isMember() && base.asObject()) {
+        // A list's item: its default property (Items[i], List[i]).
+        if (base.asObject()) {
             QVector<Value> args{index};
             Value result;
             if (hostOf(*this, *f.rt).callMethod(base.asObject(), base.memberPath(), args, result)) return result;
@@ -424,7 +447,7 @@ void IndexNode::assign(Frame& f, const Value& value) const {
             if (c.size() != 1) fail(QStringLiteral("A character is expected, not %1").arg(value.describe()));
             text[charIndex(*this, text, index)] = c[0];
             base = text;
-        } else if (base.isMember() && base.asObject()) {
+        } else if (base.asObject()) {
             // A string list held in a variable: its owner takes the item.
             const QString& path = base.memberPath();
             const qsizetype dot = path.lastIndexOf(u'.');

@@ -131,7 +131,9 @@ private:
     QString name_;
 };
 
-// object.Method(args)
+// object.Method(args); an argument that is a variable takes back what the
+// method gave it (List.Find(s, Index)). Free and Destroy free an object the
+// script created.
 class MethodCallNode final : public ExprNode {
 public:
     MethodCallNode(const Source* s, int pos, ExprPtr object, QString name, std::vector<ExprPtr> args)
@@ -143,6 +145,17 @@ private:
     ExprPtr object_;
     QString name_;
     std::vector<ExprPtr> args_;
+};
+
+// TStringList.Create: a new object its engine keeps until the script frees it.
+class CreateObjectNode final : public ExprNode {
+public:
+    CreateObjectNode(const Source* s, int pos, QString className) : ExprNode(s, pos), className_(std::move(className)) {}
+    Value eval(Frame& f) const override;
+    bool isCall() const override { return true; }
+
+private:
+    QString className_;
 };
 
 class NegateNode final : public ExprNode {

@@ -43,6 +43,7 @@ const NamedConstant kConstants[] = {
     {"varVariant", 12}, {"varByte", 17}, {"varInt64", 20}, {"varString", 0x100},
     {"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3}, {"mrRetry", 4}, {"mrIgnore", 5},
     {"mrYes", 6}, {"mrNo", 7}, {"mrAll", 8}, {"mrNoToAll", 9}, {"mrYesToAll", 10},
+    {"dupIgnore", 0}, {"dupAccept", 1}, {"dupError", 2},
 };
 
 const NamedConstant* findConstant(const QString& name) {
@@ -457,6 +458,16 @@ ExprPtr Parser::parseIdentifier() {
             std::vector<ExprPtr> args = parseArgsIfAny();
             checkCallArgs(id, f->signature, args);
             return std::make_unique<UserCallNode>(src(), pos, f, std::move(args));
+        }
+    }
+    if (tok_.kind == Tok::Dot && ScriptObjects::canCreate(name)) {
+        // TStringList.Create
+        const Token member = peek();
+        if (member.kind == Tok::Identifier && is(member.text, "Create")) {
+            advance();
+            advance();
+            checkArity(member, int(parseArgsIfAny().size()), 0, 0);
+            return std::make_unique<CreateObjectNode>(src(), pos, name);
         }
     }
     if (ScriptHost* host = context_.host) {

@@ -54,6 +54,7 @@ const FunctionDeclaration* ScriptEngine::findFunction(const QString& name) const
 void ScriptEngine::compile(const QString& script) {
     program_ = emptyProgram();
     cache_.clear();
+    runtime_.objects.clear();
     auto source = std::make_shared<const Source>(Source{script, Source::Script});
     auto program = std::make_shared<Program>(source);
     Parser(CompileContext{source, program, runtime_.host, &functions_}).parseProgram();

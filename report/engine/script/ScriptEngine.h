@@ -27,6 +27,8 @@
 //   in Pascal; every failure is an Exception, and a run that has spent its
 //   step budget is not caught. type, record, class, goto, label and uses
 //   fail where they stand.
+// - TStringList.Create makes a list the engine keeps until Free, FreeAndNil
+//   or the next compile; a script may hold ScriptObjects::kMaxLive at once.
 // - One run (the main block, a routine called from outside, an expression)
 //   may take stepBudget() loop rounds and routine calls; the next one fails
 //   where it happens, so an endless loop cannot hold the program.
@@ -85,6 +87,8 @@ public:
     // Data sets, variables or objects of the host have changed: field,
     // variable and object references resolve again on their next use.
     void rebind() { ++runtime_.generation; }
+    // Objects the script created and has not freed (TStringList.Create).
+    std::size_t objectCount() const { return runtime_.objects.count(); }
     void clearExpressionCache() { cache_.clear(); }
 
 private:

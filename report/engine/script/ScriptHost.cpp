@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
 #include "report/engine/script/StringList.h"
+#include "report/engine/script/TStringList.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -126,6 +127,7 @@ QString listLabel(const QObject* object, const QString& list) {
 QStringList linesOf(ScriptHost& host, const Value& value) {
     QString name;
     QStringList lines;
+    if (auto* own = qobject_cast<TStringList*>(value.asObject()); own && !value.isMember()) return own->Data.lines;
     if (value.isMember() && value.asObject() && host.readStringList(value.asObject(), value.memberPath(), name, lines))
         return lines;
     if (const ValueList* list = value.list()) {
@@ -134,6 +136,27 @@ QStringList linesOf(ScriptHost& host, const Value& value) {
     }
     return stringListFromText(value.toString());
 }
+
+bool takesList(const QString& member) {
+    return member.compare(QLatin1String("AddStrings"), Qt::CaseInsensitive) == 0 ||
+           member.compare(QLatin1String("Assign"), Qt::CaseInsensitive) == 0;
+}
+
+// A member of a string list called: another list given to AddStrings or
+// Assign comes as its lines.
+Value callListMember(ScriptHost& host, StringListData& list, const QString& member, QVector<Value>& args,
+                     const QString& label, bool& changed) {
+    if (args.size() == 1 && takesList(member) && args[0].type() == ValueType::Object) {
+        std::vector<Value> items;
+        for (const QString& line : linesOf(host, args[0])) items.emplace_back(line);
+        // A copy: the variable given stays the list it was.
+        QVector<Value> lines{Value::array(std::move(items))};
+        return callStringListMember(list, member, lines, label, changed);
+    }
+    return callStringListMember(list, member, args, label, changed);
+}
+
+const QString kOwnListLabel = QStringLiteral("TStringList");
 
 QString canonicalPath(const std::vector<PathStep>& steps) {
     QStringList names;
@@ -198,6 +221,12 @@ void ScriptHost::writeStringList(QObject* object, const QString& canonical, cons
 }
 
 bool ScriptHost::readProperty(QObject* object, const QString& path, Value& result) {
+    if (auto* own = qobject_cast<TStringList*>(object)) {
+        QVector<Value> none;
+        bool changed = false;
+        result = callListMember(*this, own->Data, path, none, kOwnListLabel, changed);
+        return true;
+    }
     std::vector<PathStep> steps;
     std::vector<QVariant> values;
     const bool walked = walkPath(object, path, steps, values);
@@ -212,9 +241,11 @@ bool ScriptHost::readProperty(QObject* object, const QString& path, Value& resul
                 return true;
             }
             // Count, Text; or a method read without arguments (Items.Clear).
+            StringListData data{lines};
+            QVector<Value> none;
             bool changed = false;
-            result = callStringListMethod(lines, rest, {}, listLabel(object, list), changed);
-            if (changed) writeStringList(object, list, lines);
+            result = callListMember(*this, data, rest, none, listLabel(object, list), changed);
+            if (changed) writeStringList(object, list, data.lines);
             return true;
         }
         if (!walked) return false;
@@ -226,6 +257,10 @@ bool ScriptHost::readProperty(QObject* object, const QString& path, Value& resul
 }
 
 bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value& value) {
+    if (auto* own = qobject_cast<TStringList*>(object)) {
+        writeStringListMember(own->Data, path, value, kOwnListLabel);
+        return true;
+    }
     std::vector<PathStep> steps;
     std::vector<QVariant> values;
     const bool walked = walkPath(object, path, steps, values);
@@ -234,9 +269,10 @@ bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value
         QString list;
         QStringList lines;
         if (readStringList(object, head, list, lines)) {
-            if (rest.isEmpty()) lines = linesOf(*this, value);
-            else writeStringListMember(lines, rest, value, listLabel(object, list));
-            writeStringList(object, list, lines);
+            StringListData data{lines};
+            if (rest.isEmpty()) data.lines = linesOf(*this, value);
+            else writeStringListMember(data, rest, value, listLabel(object, list));
+            writeStringList(object, list, data.lines);
             return true;
         }
         if (!walked) return false;
@@ -277,6 +313,11 @@ bool ScriptHost::writeProperty(QObject* object, const QString& path, const Value
 }
 
 bool ScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>& args, Value& result) {
+    if (auto* own = qobject_cast<TStringList*>(object)) {
+        bool changed = false;
+        result = callListMember(*this, own->Data, name, args, kOwnListLabel, changed);
+        return true;
+    }
     const QMetaObject* meta = object->metaObject();
     // QObject's own slots (deleteLater...) are not for scripts.
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
@@ -309,21 +350,19 @@ bool ScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>
 bool ScriptHost::callStringListMember(QObject* object, const QString& name, QVector<Value>& args, Value& result) {
     const auto [head, rest] = splitHead(name);
     QString list;
-    QStringList lines;
+    StringListData data;
     bool changed = false;
-    if (readStringList(object, head, list, lines)) {
-        if (!rest.isEmpty()) result = callStringListMethod(lines, rest, args, listLabel(object, list), changed);
-        else if (args.size() == 1) result = stringListItem(lines, args[0]);
-        else return false;
+    if (readStringList(object, head, list, data.lines)) {
+        if (rest.isEmpty() && args.size() != 1) return false;
+        // Items(i) is the list's default property.
+        result = callListMember(*this, data, rest, args, listLabel(object, list), changed);
     } else if (rest.isEmpty() && args.size() == 2 && head.startsWith(QLatin1String("Set"), Qt::CaseInsensitive) &&
-               readStringList(object, head.mid(3), list, lines)) {
-        setStringListItem(lines, args[0], args[1].toString());
-        changed = true;
-        result = Value();
+               readStringList(object, head.mid(3), list, data.lines)) {
+        result = callListMember(*this, data, QStringLiteral("Set"), args, listLabel(object, list), changed);
     } else {
         return false;
     }
-    if (changed) writeStringList(object, list, lines);
+    if (changed) writeStringList(object, list, data.lines);
     return true;
 }
 

@@ -69,6 +69,8 @@ public:
     // Text, Strings[i]...) change the owner's property, so a shown control
     // follows. By default a QStringList property is one. `name` as written;
     // `canonical` comes back as the owner's spelling. False: not a string list.
+    // Lists the script made (TStringList.Create) keep their own lines and
+    // settings and answer every member here, not through these two.
     virtual bool readStringList(QObject* object, const QString& name, QString& canonical, QStringList& lines);
     virtual void writeStringList(QObject* object, const QString& canonical, const QStringList& lines);
     // Property and argument values on their way to and from the script, for

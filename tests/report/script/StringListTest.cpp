@@ -93,6 +93,16 @@ TEST_F(StringLists, MembersReadAndChangeTheOwnersList) {
         {"Memo1.Lines.Add('第三行'); R := Memo1.Text", "第一行\r\n第二行\r\n第三行"},
         {"Memo1.Memo.Text := '甲'#13#10'乙'; R := Memo1.Memo.Count", qint64(2)},
         {"Memo1.Memo.Clear; Memo1.Memo.Add('只此'); R := Memo1.Text", "只此"},
+        // Members that rearrange or look up (sorting in pinyin order).
+        {"ComboBox1.Items.Sort; R := ComboBox1.Items.CommaText", "北京,广州,上海"},
+        {"ListBox1.Items.Exchange(0, 1); R := ListBox1.Items.CommaText", "y,x"},
+        {"Memo1.Lines.Move(1, 0); R := Memo1.Text", "第二行\r\n第一行"},
+        {"ListBox1.Items.Values['k'] := 'v'; R := ListBox1.Items[2] + ListBox1.Items.Values['K']", "k=vv"},
+        {"ListBox1.Items.Add('n=1'); R := ListBox1.Items.IndexOfName('n')", qint64(2)},
+        {"R := ComboBox1.Items.Sorted", false},
+        {"L := TStringList.Create; L.Add('z'); ListBox1.Items.AddStrings(L); R := ListBox1.Items.CommaText", "x,y,z"},
+        {"L := TStringList.Create; L.Add('z'); ComboBox1.Items := L; R := ComboBox1.Items.Text", "z\r\n"},
+        {"L := TStringList.Create; L.Assign(ComboBox1.Items); R := L.Count", qint64(3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -118,8 +128,9 @@ TEST_F(StringLists, BadMembersAndIndexesFailAtTheirPlace) {
         int column;
     } cases[] = {
         {"R := ComboBox1.Items.Size", "Unknown member 'Size' of string list ComboBox1.Items", 22},
-        {"ComboBox1.Items.Sort", "Unknown member 'Sort' of string list ComboBox1.Items", 17},
-        {"ComboBox1.Items.Exchange(0, 1)", "Unknown member 'Exchange' of string list ComboBox1.Items", 17},
+        {"ComboBox1.Items.Sorted := True", "The list ComboBox1.Items keeps no setting 'Sorted'; a list made with TStringList.Create does", 17},
+        {"ComboBox1.Items.SaveToFile('list.txt')", "'SaveToFile' is not available to template scripts: a template may not read or write files", 17},
+        {"ComboBox1.Items.Exchange(0, 3)", "List index out of bounds (3)", 17},
         {"R := ComboBox1.Items[3]", "List index out of bounds (3)", 16},
         {"ComboBox1.Items.Delete(-1)", "List index out of bounds (-1)", 17},
         {"ComboBox1.Items.Insert(4, 'x')", "List index out of bounds (4)", 17},
