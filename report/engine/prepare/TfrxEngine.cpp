@@ -31,6 +31,14 @@ double TfrxEngine::FreeSpace() const {
     return FPage->PaperHeight - FPage->BottomMargin - FPageFooterReserve - FColumnFooterReserve - FCurY;
 }
 
+double TfrxEngine::GetCurX() const { return (FPage ? FPage->LeftMargin : 0) + FColumnLeft; }
+
+void TfrxEngine::SetCurX(double x) { FColumnLeft = x - (FPage ? FPage->LeftMargin : 0); }
+
+double TfrxEngine::PageWidth() const { return FPage ? FPage->PaperWidth - FPage->LeftMargin - FPage->RightMargin : 0; }
+
+double TfrxEngine::PageHeight() const { return FPage ? FPage->PaperHeight - FPage->TopMargin - FPage->BottomMargin : 0; }
+
 namespace {
 
 // The report's script answers system variables and aggregates from this

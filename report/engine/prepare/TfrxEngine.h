@@ -41,6 +41,10 @@ class TfrxEngine : public QObject {
     Q_PROPERTY(bool FinalPass READ IsFinalPass)
     Q_PROPERTY(double FreeSpace READ FreeSpace)
     Q_PROPERTY(double CurY READ GetCurY WRITE SetCurY)
+    Q_PROPERTY(double CurX READ GetCurX WRITE SetCurX)
+    Q_PROPERTY(int CurColumn READ GetCurColumn)
+    Q_PROPERTY(double PageWidth READ PageWidth)
+    Q_PROPERTY(double PageHeight READ PageHeight)
     Q_PROPERTY(int CurLine MEMBER CurLine)
     Q_PROPERTY(int CurLineThrough MEMBER CurLineThrough)
     Q_PROPERTY(int TotalPages MEMBER TotalPages)
@@ -74,6 +78,15 @@ public:
     double FreeSpace() const;
     double GetCurY() const { return FCurY; }
     void SetCurY(double y) { FCurY = y; }
+    // Where the next band starts across the paper, in mm like CurY: the left
+    // margin plus the current column's offset. Set, the bands that follow
+    // on this page or column start there.
+    double GetCurX() const;
+    void SetCurX(double x);
+    int GetCurColumn() const { return FPageColumn; }
+    // The printable region of the current page, in mm.
+    double PageWidth() const;
+    double PageHeight() const;
     // The page number as printed (Page#) and the index of the current page.
     int GetPageNo() const { return FPageNo; }
     int CurPage() const { return FPageIndex; }

@@ -126,3 +126,23 @@ TEST(ScriptEvents, TheScriptReadsTheEngine) {
     ASSERT_TRUE(s.b.Prepare());
     EXPECT_EQ(s.b.AllTextsOf(QStringLiteral("Room")), QStringList{QStringLiteral("267|20|True")});
 }
+
+TEST(ScriptEvents, TheScriptReadsAndMovesTheEnginesPlaceAcrossThePage) {
+    Numbers s(2);
+    s.b.Page->TopMargin = 20;
+    s.b.Page->LeftMargin = 15;
+    s.master = s.b.Master(QStringLiteral("MasterData1"), s.d, 10);
+    s.master->OnBeforePrint = QStringLiteral("RowStart");
+    s.b.Memo(s.master, QStringLiteral("Place"), QStringLiteral("[Engine.CurX]|[Engine.CurColumn]|[Engine.PageWidth]|[Engine.PageHeight]"), 0, 100);
+    // The second row goes 40 mm further right.
+    s.b.Report.ScriptText = QStringLiteral(
+        "procedure RowStart(Sender: TfrxComponent);\n"
+        "begin\n  if <d.\"n\"> = 2 then Engine.CurX := Engine.CurX + 40;\nend;\n"
+        "begin end.");
+    ASSERT_TRUE(s.b.Prepare());
+    EXPECT_EQ(s.b.AllTextsOf(QStringLiteral("Place")),
+              (QStringList{QStringLiteral("15|1|185|267"), QStringLiteral("55|1|185|267")}));
+    const std::vector<QRectF> places = s.b.RectsOf(0, QStringLiteral("Place"));
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_NEAR(places[1].left() - places[0].left(), 40, 1e-6);
+}
