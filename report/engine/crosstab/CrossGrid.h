@@ -83,6 +83,7 @@ struct CrossOptions {
     bool ShowRowTotal = true;
     bool ShowTitle = true;
     bool ShowCorner = true;
+    bool Border = true;    // a frame round the table, in the look of its cells' frame
     double MinWidth = 0;   // mm, AutoSize only
     double MaxWidth = 200; // mm, AutoSize only
     double AddWidth = 0;   // mm added to each measured column, AutoSize only

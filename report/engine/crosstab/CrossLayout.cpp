@@ -236,6 +236,8 @@ public:
         if (o_.AutoSize) FitSizes();
         CalcSizes();
         if (o_.JoinEqualCells) JoinCells(firstDataCell);
+        grid_.Border = o_.Border;
+        if (const TfrxMemoView* cell = memos_.Cell(0, 0, 0, rowLevels, cellLevels)) grid_.BorderFrame = cell->Frame;
         return std::move(grid_);
     }
 

@@ -81,6 +81,7 @@ jx::engine::CrossOptions TfrxCustomCrossView::Options() const {
     o.ShowRowTotal = ShowRowTotal;
     o.ShowTitle = ShowTitle;
     o.ShowCorner = ShowCorner;
+    o.Border = Border;
     o.MinWidth = MinWidth * kMmPerPixel;
     o.MaxWidth = MaxWidth * kMmPerPixel;
     o.AddWidth = AddWidth * kMmPerPixel;
@@ -131,10 +132,7 @@ jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer
         options.OnCalcHeight = [this, height](int line, const QVariantList& keys, double& size) {
             CalcSize(height, line, keys, size);
         };
-    jx::engine::CrossGrid grid = jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
-    grid.Border = Border;
-    if (const TfrxMemoView* cell = PartMemos().Cell(0, 0, 0, FRowLevels, FCellLevels)) grid.BorderFrame = cell->Frame;
-    return grid;
+    return jx::engine::LayOutCross(FMatrix, PartMemos(), options, measurer);
 }
 
 std::shared_ptr<const jx::engine::ViewDrawing> TfrxCustomCrossView::Drawing() const {

@@ -1,10 +1,13 @@
 // The table's own settings: its outer frame, equal cells joined, the size
 // events of the script, room added to measured sizes and their limits,
-// keeping a table on one page, and its OnAfterPrint.
+// keeping a table on one page (also printed through CUPS), and its
+// OnAfterPrint.
 #include "report/engine/crosstab/TfrxCrossView.h"
 #include "tests/report/crosstab/CrossFixture.h"
 #include "tests/report/prepare/PrepareFixture.h"
+#include "tests/support/PrintedOutput.h"
 
+#include <QDateTime>
 #include <QRectF>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -333,6 +336,34 @@ INSTANTIATE_TEST_SUITE_P(
                       // Too tall for any page: it starts here all the same.
                       KeepCase{"TooTallForAPage", true, 50, 0, 2}),
     [](const auto& info) { return info.param.name; });
+
+// Printed through CUPS and read back: the records fill the first sheet, the
+// kept table the second.
+TEST(CrossKeepTogether, APrintToCupsPutsTheKeptTableOnTheNextSheet) {
+    if (!HaveDefaultPrinter()) GTEST_SKIP() << "no CUPS default printer";
+    ReportBuilder b;
+    TfrxDBDataset* data = b.Data(QStringLiteral("d"), {QStringLiteral("n")}, RowsOf({QStringLiteral("甲记录"), QStringLiteral("乙记录")}));
+    TfrxDataBand* master = b.Master(QStringLiteral("MasterData1"), data, 100);
+    b.FieldMemo(master, QStringLiteral("Record"), data, QStringLiteral("n"));
+    auto* summary = b.Band<TfrxReportSummary>(QStringLiteral("Summary"), 20);
+    TfrxCrossView* cross = FixedTable(summary);
+    cross->KeepTogether = true;
+    for (int r = 1; r <= 30; ++r) cross->AddValue({QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("C")}, {r});
+    b.Report.PrintOptions.ShowDialog = false;
+    b.Report.PrintTitle = UniqueTitle(QStringLiteral("crosskeep"));
+    const QDateTime since = QDateTime::currentDateTime();
+    b.Report.Print();
+    const QString pdf = WaitForPrintedPdf(b.Report.PrintTitle, since);
+    ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_EQ(PdfPageCount(pdf), 2);
+    const QStringList sheets = PdfText(pdf).split(u'\f');
+    ASSERT_GE(sheets.size(), 2);
+    EXPECT_TRUE(sheets[0].contains(QStringLiteral("乙记录"))) << sheets[0].toStdString();
+    EXPECT_FALSE(sheets[0].contains(QStringLiteral("R01"))) << sheets[0].toStdString();
+    for (const QString& text : {QStringLiteral("R01"), QStringLiteral("R30"), QStringLiteral("465")})
+        EXPECT_TRUE(sheets[1].contains(text)) << text.toStdString() << "\n" << sheets[1].toStdString();
+    if (!::testing::Test::HasFailure()) RemovePrintedPdfs(b.Report.PrintTitle);
+}
 
 // --- OnAfterPrint ----------------------------------------------------------
 
