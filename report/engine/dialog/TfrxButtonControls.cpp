@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 // --- push button -------------------------------------------------------------
 
@@ -121,3 +122,46 @@ void TfrxRadioButtonControl::SetChecked(bool checked) {
 }
 
 QWidget* TfrxRadioButtonControl::MakeWidget(QWidget* parent) { return Prepared(new QRadioButton(parent)); }
+
+// --- speed button ----------------------------------------------------------------
+
+TfrxSpeedButtonControl::TfrxSpeedButtonControl(QObject* owner) : TfrxDialogControl(owner) {}
+TfrxSpeedButtonControl::~TfrxSpeedButtonControl() = default;
+
+void TfrxSpeedButtonControl::SetCaption(const QString& caption) {
+    FCaption = caption;
+    Apply<QToolButton>([&](QToolButton& b) { b.setText(caption); });
+}
+
+void TfrxSpeedButtonControl::SetDown(bool down) {
+    if (GroupIndex == 0) down = false;  // only grouped buttons stay down
+    FDown = down;
+    if (down) {
+        if (TfrxComponent* container = Parent()) {
+            for (TfrxComponent* c : container->Objects())
+                if (auto* other = qobject_cast<TfrxSpeedButtonControl*>(c);
+                    other && other != this && other->GroupIndex == GroupIndex && other->FDown)
+                    other->SetDown(false);
+        }
+    }
+    Apply<QToolButton>([&](QToolButton& b) { b.setChecked(FDown); });
+}
+
+QWidget* TfrxSpeedButtonControl::MakeWidget(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(FCaption);
+    button->setAutoRaise(Flat);
+    button->setCheckable(GroupIndex != 0);
+    button->setChecked(FDown);
+    button->setFocusPolicy(Qt::NoFocus);  // speed buttons take no focus
+    QObject::connect(button, &QToolButton::clicked, this, [this] { Pressed(); });
+    return button;
+}
+
+void TfrxSpeedButtonControl::Pressed() {
+    if (GroupIndex != 0) {
+        // A pressed button of a group stays down unless the group may be all up.
+        SetDown(!FDown || !AllowAllUp);
+    }
+    Fire(OnClick);
+}

@@ -38,6 +38,7 @@ public:
 
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
+    bool FiresOwnClick() const override { return true; }
 
 private:
     void Clicked();
@@ -85,6 +86,7 @@ public:
     bool WordWrap = false;
 
 protected:
+    bool FiresOwnClick() const override { return true; }
     // The button filled with the control's values and connected to them.
     QWidget* Prepared(QAbstractButton* button);
     bool FChecked = false;
@@ -117,4 +119,37 @@ public:
 
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
+};
+
+// A flat tool button. With a GroupIndex it stays down when pressed, and
+// pressing one of a group raises the others of its page or container
+// (AllowAllUp lets the pressed one come up again). It closes nothing.
+class TfrxSpeedButtonControl : public TfrxDialogControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(int GroupIndex MEMBER GroupIndex)
+    Q_PROPERTY(bool AllowAllUp MEMBER AllowAllUp)
+    Q_PROPERTY(bool Flat MEMBER Flat)
+public:
+    explicit TfrxSpeedButtonControl(QObject* owner = nullptr);
+    ~TfrxSpeedButtonControl() override;
+
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    bool Down() const { return FDown; }
+    void SetDown(bool down);
+
+    int GroupIndex = 0;
+    bool AllowAllUp = false;
+    bool Flat = false;
+
+protected:
+    QWidget* MakeWidget(QWidget* parent) override;
+    bool FiresOwnClick() const override { return true; }
+
+private:
+    void Pressed();
+    QString FCaption;
+    bool FDown = false;
 };

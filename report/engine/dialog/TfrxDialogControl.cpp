@@ -4,6 +4,7 @@
 #include "report/engine/dialog/TfrxDialogPage.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 TfrxDialogControl::TfrxDialogControl(QObject* owner) : TfrxComponent(owner) {
@@ -42,7 +43,8 @@ QWidget* TfrxDialogControl::CreateWidget(QWidget* parent, bool live) {
     if (ShowHint && !Hint.isEmpty()) w->setToolTip(Hint);
     if (!TabStop) w->setFocusPolicy(Qt::NoFocus);
     w->setEnabled(FEnabled);
-    w->setVisible(FVisible);
+    // A picture of the form shows hidden controls too: they are still edited.
+    w->setVisible(FVisible || !live);
     WidgetPlaced(*w);
     if (live) {
         FWidget = w;
@@ -66,6 +68,11 @@ bool TfrxDialogControl::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn: Fire(OnEnter); break;
         case QEvent::FocusOut: Fire(OnExit); break;
         case QEvent::MouseButtonDblClick: Fire(OnDblClick); break;
+        case QEvent::MouseButtonRelease:
+            if (!FiresOwnClick() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                FWidget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                Fire(OnClick);
+            break;
         default: break;
         }
     }

@@ -82,6 +82,9 @@ protected:
     // Colours the widget: edit fields take Color as their field colour,
     // the others as their background.
     virtual bool ColorIsField() const { return false; }
+    // Whether the widget's own signal fires OnClick (buttons, lists);
+    // otherwise a click on the widget does.
+    virtual bool FiresOwnClick() const { return false; }
     // Runs the script procedure an event names with the control as Sender,
     // unless the change came from a script or the program (Applying).
     void Fire(const QString& procedure);

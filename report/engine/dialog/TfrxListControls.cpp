@@ -1,5 +1,7 @@
 #include "report/engine/dialog/TfrxListControls.h"
 
+#include "platform/core/Exception.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,11 +102,16 @@ QStringList TfrxListBoxControl::ShownItems() const { return sortedIf(FItems, Sor
 
 void TfrxListBoxControl::SetItems(const QStringList& items) {
     FItems = items;
+    ItemsChanged();
     Apply<QListWidget>([&](QListWidget& list) {
-        list.clear();
-        list.addItems(ShownItems());
+        FillList(list);
         list.setCurrentRow(FItemIndex < list.count() ? FItemIndex : -1);
     });
+}
+
+void TfrxListBoxControl::FillList(QListWidget& list) const {
+    list.clear();
+    list.addItems(ShownItems());
 }
 
 void TfrxListBoxControl::SetItemIndex(int index) {
@@ -119,12 +126,58 @@ QString TfrxListBoxControl::Text() const {
 
 QWidget* TfrxListBoxControl::MakeWidget(QWidget* parent) {
     auto* list = new QListWidget(parent);
-    const QStringList shown = ShownItems();
-    list->addItems(shown);
-    list->setCurrentRow(FItemIndex < shown.size() ? FItemIndex : -1);
+    FillList(*list);
+    list->setCurrentRow(FItemIndex < list->count() ? FItemIndex : -1);
     QObject::connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         FItemIndex = row;
         Fire(OnClick);
     });
     return list;
+}
+
+// --- check-list box --------------------------------------------------------------
+
+TfrxCheckListBoxControl::TfrxCheckListBoxControl(QObject* owner) : TfrxListBoxControl(owner) {}
+TfrxCheckListBoxControl::~TfrxCheckListBoxControl() = default;
+
+void TfrxCheckListBoxControl::CheckIndex(int index) const {
+    if (index < 0 || index >= ShownItems().size())
+        throw jx::Exception(QStringLiteral("%1 没有第 %2 项（共 %3 项）").arg(Name()).arg(index).arg(ShownItems().size()));
+}
+
+bool TfrxCheckListBoxControl::Checked(int index) const {
+    CheckIndex(index);
+    return FChecked.value(index, false);
+}
+
+void TfrxCheckListBoxControl::SetChecked(int index, bool checked) {
+    CheckIndex(index);
+    FChecked[index] = checked;
+    Apply<QListWidget>([&](QListWidget& list) {
+        if (QListWidgetItem* item = list.item(index)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    });
+}
+
+void TfrxCheckListBoxControl::ItemsChanged() { FChecked.resize(ShownItems().size(), false); }
+
+void TfrxCheckListBoxControl::FillList(QListWidget& list) const {
+    list.clear();
+    const QStringList shown = ShownItems();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        // Checked before it joins the list, so that no change is signalled.
+        auto* item = new QListWidgetItem(shown[i]);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(FChecked.value(i, false) ? Qt::Checked : Qt::Unchecked);
+        list.addItem(item); // the list owns it
+    }
+}
+
+QWidget* TfrxCheckListBoxControl::MakeWidget(QWidget* parent) {
+    QWidget* widget = TfrxListBoxControl::MakeWidget(parent);
+    auto* list = qobject_cast<QListWidget*>(widget);
+    QObject::connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* item) {
+        const int row = list->row(item);
+        if (row >= 0 && row < FChecked.size()) FChecked[row] = item->checkState() == Qt::Checked;
+    });
+    return widget;
 }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class QListWidget;
+
 class TfrxComboBoxControl : public TfrxDialogControl {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
@@ -69,9 +71,37 @@ public:
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
     bool ColorIsField() const override { return true; }
+    bool FiresOwnClick() const override { return true; }
+    // Fills the list with the items as shown (sorted when Sorted).
+    virtual void FillList(QListWidget& list) const;
+    // After the items changed.
+    virtual void ItemsChanged() {}
+    QStringList ShownItems() const;
 
 private:
-    QStringList ShownItems() const;
     QStringList FItems;
     int FItemIndex = -1;
+};
+
+// A list box with a check box before each item. Checked[i] (scripts:
+// CheckListBox1.Checked[0]) counts the items as shown; the checks are
+// the user's and the script's, the template keeps none.
+class TfrxCheckListBoxControl : public TfrxListBoxControl {
+    Q_OBJECT
+public:
+    explicit TfrxCheckListBoxControl(QObject* owner = nullptr);
+    ~TfrxCheckListBoxControl() override;
+
+    // Throws jx::Exception for an index outside the items.
+    Q_INVOKABLE bool Checked(int index) const;
+    Q_INVOKABLE void SetChecked(int index, bool checked);
+
+protected:
+    QWidget* MakeWidget(QWidget* parent) override;
+    void FillList(QListWidget& list) const override;
+    void ItemsChanged() override;
+
+private:
+    void CheckIndex(int index) const;
+    QList<bool> FChecked;
 };

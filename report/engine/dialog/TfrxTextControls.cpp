@@ -1,5 +1,7 @@
 #include "report/engine/dialog/TfrxTextControls.h"
 
+#include "report/engine/dialog/EditMask.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,22 +54,41 @@ TfrxEditControl::~TfrxEditControl() = default;
 void TfrxEditControl::SetText(const QString& text) {
     FText = text;
     Apply<QLineEdit>([&](QLineEdit& e) {
-        if (e.text() != text) e.setText(text);
+        if (ValueOf(e) != text) e.setText(text);
+        FText = ValueOf(e);
     });
 }
 
+QString TfrxEditControl::ValueOf(const QLineEdit& edit) const { return edit.text(); }
+
 QWidget* TfrxEditControl::MakeWidget(QWidget* parent) {
-    auto* edit = new QLineEdit(FText, parent);
-    if (MaxLength > 0) edit->setMaxLength(MaxLength);
+    auto* edit = new QLineEdit(parent);
+    PrepareEdit(*edit);
+    edit->setText(FText);
+    // A mask sets the length itself.
+    if (MaxLength > 0 && edit->inputMask().isEmpty()) edit->setMaxLength(MaxLength);
     // "#0" is how the template writes "no password character".
     if (!PasswordChar.isEmpty() && PasswordChar != QLatin1String("#0") && PasswordChar != QChar(0))
         edit->setEchoMode(QLineEdit::Password);
     edit->setReadOnly(ReadOnly);
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-        FText = t;
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        FText = ValueOf(*edit);
         Fire(OnChange);
     });
     return edit;
+}
+
+// --- masked edit ---------------------------------------------------------------
+
+TfrxMaskEditControl::TfrxMaskEditControl(QObject* owner) : TfrxEditControl(owner) {}
+TfrxMaskEditControl::~TfrxMaskEditControl() = default;
+
+void TfrxMaskEditControl::PrepareEdit(QLineEdit& edit) {
+    edit.setInputMask(jx::engine::ParseEditMask(EditMask).inputMask);
+}
+
+QString TfrxMaskEditControl::ValueOf(const QLineEdit& edit) const {
+    return jx::engine::EditMaskValue(jx::engine::ParseEditMask(EditMask), edit.displayText());
 }
 
 // --- memo --------------------------------------------------------------------

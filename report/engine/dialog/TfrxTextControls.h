@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QLineEdit;
+
 class TfrxLabelControl : public TfrxDialogControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -57,9 +59,29 @@ public:
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
     bool ColorIsField() const override { return true; }
+    // Sets up the field before it takes the text (a mask).
+    virtual void PrepareEdit(QLineEdit& edit) { Q_UNUSED(edit); }
+    // The value of what the field shows.
+    virtual QString ValueOf(const QLineEdit& edit) const;
 
 private:
     QString FText;
+};
+
+// A one-line edit whose input follows an edit mask (see EditMask.h): Text
+// is the value, with or without the mask's literals as the mask says.
+class TfrxMaskEditControl : public TfrxEditControl {
+    Q_OBJECT
+    Q_PROPERTY(QString EditMask MEMBER EditMask)
+public:
+    explicit TfrxMaskEditControl(QObject* owner = nullptr);
+    ~TfrxMaskEditControl() override;
+
+    QString EditMask;
+
+protected:
+    void PrepareEdit(QLineEdit& edit) override;
+    QString ValueOf(const QLineEdit& edit) const override;
 };
 
 class TfrxMemoControl : public TfrxDialogControl {

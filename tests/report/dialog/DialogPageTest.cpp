@@ -2,6 +2,7 @@
 // the prepared memos through the script; Cancel, Esc or the close button end
 // the preparation without pages and without a failure.
 #include "DialogAnswers.h"
+#include "DialogTestSupport.h"
 #include "PreparedTexts.h"
 
 #include "platform/core/Exception.h"
@@ -29,17 +30,6 @@
 
 namespace jx::test {
 namespace {
-
-QString fixture(const QString& name) { return QDir(QStringLiteral(JX_DIALOG_FIXTURES)).filePath(name); }
-
-template <typename W>
-W& control(QWidget& form, const char* name) {
-    W* w = DialogAnswers::Control<W>(form, QString::fromLatin1(name));
-    if (!w) throw std::runtime_error(std::string("no control ") + name + " on " + form.windowTitle().toStdString());
-    return *w;
-}
-
-void click(QWidget& form, const char* button) { QTest::mouseClick(&control<QPushButton>(form, button), Qt::LeftButton); }
 
 class DialogPages : public ::testing::Test {
 protected:

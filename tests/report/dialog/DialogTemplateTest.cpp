@@ -95,7 +95,7 @@ TEST(DialogTemplate, PagesAndControlsLoadWithTheFormatsValues) {
 }
 
 TEST(DialogTemplate, ALoadedTemplateIsWrittenBackUnchanged) {
-    for (const char* name : {"order.fr3", "steps.fr3"}) {
+    for (const char* name : {"order.fr3", "steps.fr3", "controls.fr3"}) {
         SCOPED_TRACE(name);
         TfrxReport report(nullptr);
         const QByteArray bytes = loadFixture(report, QString::fromLatin1(name));

@@ -16,6 +16,7 @@
 #include "report/engine/dialog/TfrxContainerControls.h"
 #include "report/engine/dialog/TfrxDateEditControl.h"
 #include "report/engine/dialog/TfrxDialogPage.h"
+#include "report/engine/dialog/TfrxImageControl.h"
 #include "report/engine/dialog/TfrxListControls.h"
 #include "report/engine/dialog/TfrxTextControls.h"
 #include "report/engine/views/TfrxBarCodeView.h"
@@ -237,6 +238,10 @@ void buildSampleReport(TfrxReport& report) {
     ok->Default = true;
     addChild<TfrxBitBtnControl>(*dialog, "BitBtn1")->Kind = frxdlg::bkCancel;
     addChild<TfrxBevelControl>(*dialog, "Bevel1")->Shape = frxdlg::bsTopLine;
+    addChild<TfrxMaskEditControl>(*dialog, "MaskEdit1")->EditMask = QStringLiteral("000-0000;0;_");
+    addChild<TfrxCheckListBoxControl>(*dialog, "CheckListBox1")->SetItems({QStringLiteral("甲"), QStringLiteral("乙")});
+    addChild<TfrxSpeedButtonControl>(*dialog, "SpeedButton1")->GroupIndex = 1;
+    addChild<TfrxImageControl>(*dialog, "Image1")->Stretch = true;
 }
 
 } // namespace jx::test
