@@ -13,6 +13,7 @@
 #include "report/engine/designer/WorkspaceGeometry.h"
 #include "report/engine/output/PageRenderer.h"
 #include "report/engine/prepare/TextLayout.h"
+#include "report/engine/views/TfrxDMPMemoView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -44,6 +45,9 @@ bool preparedOf(const TfrxView& view, const QRectF& rect, PreparedObject& o) {
         o.Kind = PreparedKind::Text;
         o.Text = memo->Text();
         auto style = std::make_shared<TextStyle>(MemoTextStyle(*memo));
+        // Dot-matrix memos show the fixed-pitch type they print in.
+        if (auto* dmp = qobject_cast<const TfrxDMPMemoView*>(memo))
+            style->Font = TfrxDMPMemoView::FontOf(dmp->PrintStyle(), style->CharSpacing);
         style->Clipped = true;  // the workspace keeps every text inside its object
         o.Style = std::move(style);
     } else if (auto* picture = qobject_cast<const TfrxPictureView*>(&view)) {
@@ -131,7 +135,13 @@ void paintReportPage(QPainter& painter, const TfrxReportPage& page, double k, do
     painter.setPen(QColor(150, 150, 150));
     for (const QRectF& r : placeholders) painter.drawText(r, Qt::AlignCenter, QStringLiteral("图片"));
     painter.restore();
-    DrawPreparedPage(painter, prepared, k, RenderTarget::Screen);
+    // Fonts come out at the screen's resolution: the page is drawn at the
+    // screen's millimetre and scaled to the zoom, so texts grow with it.
+    constexpr double screenK = 96 / 25.4;
+    painter.save();
+    painter.scale(k / screenK, k / screenK);
+    DrawPreparedPage(painter, prepared, screenK, RenderTarget::Screen);
+    painter.restore();
 }
 
 void paintDataPage(QPainter& painter, const TfrxPage& page, double k) {
