@@ -10,11 +10,14 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxView.h"
 #include "report/engine/data/AsciiCase.h"
+#include "report/engine/dialog/TfrxDialogControl.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/designer/DesignerBandClasses.h"
 #include "report/engine/designer/DesignerBandLayout.h"
 #include "report/engine/designer/DesignerClipboard.h"
 #include "report/engine/designer/DesignerObjectFactory.h"
 #include "report/engine/designer/DesignerSnapshotStep.h"
+#include "report/engine/designer/DialogControlEdits.h"
 #include "report/engine/designer/WorkspaceGeometry.h"
 #include "report/engine/prepare/TextLayout.h"
 #include "report/engine/template/StoredProperty.h"
@@ -64,6 +67,14 @@ bool onePerPage(const QMetaObject& cls) {
                                  &TfrxColumnHeader::staticMetaObject, &TfrxColumnFooter::staticMetaObject})
         if (cls.inherits(m)) return true;
     return false;
+}
+
+// The first of base1, base2 ... that no object of the report has.
+QString freePageName(const TfrxReport& report, const QString& base) {
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (!report.FindObject(name)) return name;
+    }
 }
 
 void growBandFor(TfrxView& view) {
@@ -183,6 +194,13 @@ QList<TfrxComponent*> DesignerDocument::OutermostSelection() const {
     return result;
 }
 
+QList<TfrxDialogControl*> DesignerDocument::SelectedControls() const {
+    QList<TfrxDialogControl*> controls;
+    for (TfrxComponent* c : OutermostSelection())
+        if (auto* control = qobject_cast<TfrxDialogControl*>(c)) controls.push_back(control);
+    return controls;
+}
+
 TfrxBand* DesignerDocument::SelectedBand() const {
     const QList<TfrxComponent*> selected = Selection();
     for (TfrxComponent* c : selected)
@@ -288,6 +306,13 @@ TfrxComponent* DesignerDocument::InsertObject(const QMetaObject& cls, TfrxCompon
             if (auto* page = qobject_cast<TfrxReportPage*>(band->Parent())) ArrangeBands(*page);
             inserted = view;
         });
+    } else if (cls.inherits(&TfrxDialogControl::staticMetaObject)) {
+        // Into the given page or container (or the one holding the given
+        // control), else onto the dialog page on view.
+        TfrxComponent* container = parent ? parent : qobject_cast<TfrxDialogPage*>(CurrentPage());
+        while (container && !container->CanContain(cls)) container = container->Parent();
+        if (!container || container->Report() != FReport) throw jx::Exception(QStringLiteral("请先打开要放置控件的对话框页"));
+        Change(what, [&] { inserted = placeDialogControl(createDesignerObject(cls), *container, boundsMm); });
     } else if (cls.inherits(&TfrxDataSet::staticMetaObject)) {
         Change(what, [&] {
             TfrxDataPage* dataPage = FReport->DataPage();
@@ -339,23 +364,30 @@ TfrxMemoView* DesignerDocument::InsertFieldMemo(TfrxBand* band, const QString& d
     return memo;
 }
 
-TfrxReportPage* DesignerDocument::InsertReportPage() {
-    TfrxReportPage* page = nullptr;
+TfrxPage* DesignerDocument::AddPage(std::unique_ptr<TfrxPage> made, const QString& baseName, const QString& what,
+                                    const std::function<void(TfrxPage&)>& setUp) {
+    TfrxPage* page = nullptr;
     const int pageBefore = FCurrentPage;
-    Change(QStringLiteral("新建页面"), [&] {
-        page = place<TfrxReportPage>(std::make_unique<TfrxReportPage>(), *FReport);
-        for (int n = 1;; ++n) {
-            const QString name = QStringLiteral("Page%1").arg(n);
-            if (!FReport->FindObject(name)) {
-                page->SetName(name);
-                break;
-            }
-        }
+    Change(what, [&] {
+        page = place<TfrxPage>(std::move(made), *FReport);
+        page->SetName(freePageName(*FReport, baseName));
+        if (setUp) setUp(*page);
         FCurrentPage = int(Pages().indexOf(page));
     });
     ClearSelection();
     if (FCurrentPage != pageBefore) emit currentPageChanged(FCurrentPage);
     return page;
+}
+
+TfrxReportPage* DesignerDocument::InsertReportPage() {
+    return qobject_cast<TfrxReportPage*>(
+        AddPage(std::make_unique<TfrxReportPage>(), QStringLiteral("Page"), QStringLiteral("新建页面")));
+}
+
+TfrxDialogPage* DesignerDocument::InsertDialogPage() {
+    return qobject_cast<TfrxDialogPage*>(
+        AddPage(std::make_unique<TfrxDialogPage>(), QStringLiteral("DialogPage"), QStringLiteral("新建对话框"),
+                [](TfrxPage& page) { static_cast<TfrxDialogPage&>(page).Caption = page.Name(); }));
 }
 
 void DesignerDocument::DeleteSelection() {
@@ -416,8 +448,10 @@ void DesignerDocument::MoveSelection(double dxMm, double dyMm) {
     QList<TfrxReportComponent*> moving;
     for (TfrxComponent* c : OutermostSelection())
         if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) moving.push_back(rc);
-    if (moving.isEmpty() || (dxMm == 0 && dyMm == 0)) return;
+    const QList<TfrxDialogControl*> controls = SelectedControls();
+    if ((moving.isEmpty() && controls.isEmpty()) || (dxMm == 0 && dyMm == 0)) return;
     Change(QStringLiteral("移动"), [&] {
+        for (TfrxDialogControl* c : controls) moveDialogControl(*c, dxMm, dyMm);
         QSet<TfrxReportPage*> pages;
         for (TfrxReportComponent* c : moving) {
             if (qobject_cast<TfrxBand*>(c)) {
@@ -437,8 +471,10 @@ void DesignerDocument::ResizeSelection(double dwMm, double dhMm) {
     QList<TfrxReportComponent*> sizing;
     for (TfrxComponent* c : OutermostSelection())
         if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) sizing.push_back(rc);
-    if (sizing.isEmpty() || (dwMm == 0 && dhMm == 0)) return;
+    const QList<TfrxDialogControl*> controls = SelectedControls();
+    if ((sizing.isEmpty() && controls.isEmpty()) || (dwMm == 0 && dhMm == 0)) return;
     Change(QStringLiteral("调整大小"), [&] {
+        for (TfrxDialogControl* c : controls) adjustDialogControl(*c, 0, 0, dwMm, dhMm);
         QSet<TfrxReportPage*> pages;
         for (TfrxReportComponent* c : sizing) {
             if (!qobject_cast<TfrxBand*>(c)) c->SetWidth(std::max(0.0, c->Width() + dwMm));
@@ -454,8 +490,10 @@ void DesignerDocument::AdjustSelection(double dLeftMm, double dTopMm, double dRi
     QList<TfrxReportComponent*> sizing;
     for (TfrxComponent* c : OutermostSelection())
         if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) sizing.push_back(rc);
-    if (sizing.isEmpty()) return;
+    const QList<TfrxDialogControl*> controls = SelectedControls();
+    if (sizing.isEmpty() && controls.isEmpty()) return;
     Change(QStringLiteral("调整大小"), [&] {
+        for (TfrxDialogControl* c : controls) adjustDialogControl(*c, dLeftMm, dTopMm, dRightMm, dBottomMm);
         QSet<TfrxReportPage*> pages;
         for (TfrxReportComponent* c : sizing) {
             if (qobject_cast<TfrxBand*>(c)) {

@@ -22,6 +22,8 @@
 class QUndoStack;
 class TfrxBand;
 class TfrxComponent;
+class TfrxDialogControl;
+class TfrxDialogPage;
 class TfrxMemoView;
 class TfrxPage;
 class TfrxReport;
@@ -69,7 +71,9 @@ public:
     // missing. The new object gets a unique name, becomes the selection and
     // is answered. Throws jx::Exception when the class is not registered or
     // cannot go there (a view without a band, a second title, page header
-    // or other band that a page has once).
+    // or other band that a page has once). A dialog control goes into
+    // `parent` (a dialog page or container control; null: the dialog page
+    // on view) at `boundsMm` from its origin.
     TfrxComponent* InsertObject(const QMetaObject& cls, TfrxComponent* parent = nullptr,
                                 const QRectF& boundsMm = QRectF());
     // A memo on `band` at `posMm` that shows the field: DataSetName, DataField
@@ -78,9 +82,14 @@ public:
                                   const QPointF& posMm);
     // A new report page after the last one; becomes the current page.
     TfrxReportPage* InsertReportPage();
+    // A new dialog page after the last page, captioned with its name;
+    // becomes the current page.
+    TfrxDialogPage* InsertDialogPage();
     // The band a view would go into: the selected band, else the band of the
     // first selected view; null when there is none.
     TfrxBand* SelectedBand() const;
+    // The selected dialog controls, without those inside another selected one.
+    QList<TfrxDialogControl*> SelectedControls() const;
     // Deletes the selected objects (pages and the data page excepted).
     void DeleteSelection();
     // Sets one stored property of each object (one step for all). Changing a
@@ -148,6 +157,10 @@ private:
     // another selected one.
     QList<TfrxComponent*> OutermostSelection() const;
     TfrxReportPage* TargetReportPage() const;
+    // Adds the page after the last one under the first free name base1,
+    // base2 ..., set up by `setUp`, as one step; it becomes the current page.
+    TfrxPage* AddPage(std::unique_ptr<TfrxPage> page, const QString& baseName, const QString& what,
+                      const std::function<void(TfrxPage&)>& setUp = {});
 
     QPointer<TfrxReport> FReport;
     std::unique_ptr<QUndoStack> FUndo;

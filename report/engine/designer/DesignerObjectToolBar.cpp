@@ -15,12 +15,17 @@
 #include "report/engine/designer/DesignerRestrictions.h"
 #include "report/engine/designer/DesignerWorkspace.h"
 #include "report/engine/designer/TfrxObjectCollection.h"
+#include "report/engine/dialog/DialogPalette.h"
+#include "report/engine/dialog/TfrxDialogControl.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/icons/ThemeIcon.h"
 
 #include <QActionGroup>
 #include <QHash>
 #include <QMenu>
 #include <QMetaClassInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace jx::engine {
@@ -32,8 +37,11 @@ struct DesignerObjectToolBar::Impl {
     QAction* select = nullptr;
     QToolButton* bandButton = nullptr;
     QHash<const QMetaObject*, QAction*> bandActions;
+    QAction* bandButtonAction = nullptr;
     QHash<const QMetaObject*, QAction*> objectActions;
     QList<QAction*> objectOrder;
+    QHash<const QMetaObject*, QAction*> controlActions;
+    QList<QAction*> controlOrder;
     int builtVersion = -1;
 };
 
@@ -54,6 +62,21 @@ QIcon iconOf(const QMetaObject& cls) {
     if (cls.inherits(&TfrxShapeView::staticMetaObject)) return themeIcon(QStringLiteral("draw-rectangle"));
     if (cls.inherits(&TfrxDataSet::staticMetaObject)) return themeIcon(QStringLiteral("server-database"));
     return themeIcon(QStringLiteral("insert-object"));
+}
+
+// Dialog controls have no theme pictures: the first character of their tip.
+QIcon letterIcon(const QString& hint) {
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 19, 19), 3, 3);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    painter.drawText(QRect(0, 0, 22, 22), Qt::AlignCenter, hint.left(1));
+    return QIcon(pixmap);
 }
 
 void insertNow(DesignerDocument& document, const QMetaObject& cls) {
@@ -103,10 +126,28 @@ DesignerObjectToolBar::DesignerObjectToolBar(DesignerDocument& document, Designe
     FImpl->bandButton->setToolTip(QStringLiteral("插入区域"));
     FImpl->bandButton->setMenu(bandMenu);
     FImpl->bandButton->setPopupMode(QToolButton::InstantPopup);
-    addWidget(FImpl->bandButton);
+    FImpl->bandButtonAction = addWidget(FImpl->bandButton);
     addSeparator();
 
+    // The controls of dialog pages, shown in place of the report objects
+    // while a dialog page is on view; they are drawn on the form.
+    for (const DialogPaletteItem& item : DialogPalette()) {
+        const QMetaObject* cls = item.cls;
+        QAction* action = addAction(letterIcon(item.hint), item.hint);
+        action->setToolTip(item.hint);
+        action->setCheckable(true);
+        FImpl->tools->addAction(action);
+        connect(action, &QAction::triggered, this, [this, cls] {
+            if (designerMayInsertObjects()) FImpl->workspace->SetInsertTool(cls);
+            else FImpl->select->setChecked(true);
+        });
+        FImpl->controlActions.insert(cls, action);
+        FImpl->controlOrder.push_back(action);
+    }
+
     connect(&workspace, &DesignerWorkspace::insertToolUsed, this, [this] { FImpl->select->setChecked(true); });
+    connect(&document, &DesignerDocument::currentPageChanged, this, [this] { Refresh(); });
+    connect(&document, &DesignerDocument::reportReloaded, this, [this] { Refresh(); });
     Refresh();
 }
 
@@ -150,11 +191,25 @@ void DesignerObjectToolBar::Refresh() {
     FImpl->bandButton->setEnabled(allowed);
     for (QAction* action : std::as_const(FImpl->bandActions)) action->setEnabled(allowed);
     for (QAction* action : std::as_const(FImpl->objectOrder)) action->setEnabled(allowed);
+    for (QAction* action : std::as_const(FImpl->controlOrder)) action->setEnabled(allowed);
+
+    const bool dialog = qobject_cast<TfrxDialogPage*>(FImpl->document->CurrentPage()) != nullptr;
+    FImpl->bandButtonAction->setVisible(!dialog);
+    for (QAction* action : std::as_const(FImpl->objectOrder))
+        action->setVisible(!dialog || !FImpl->objectActions.key(action)->inherits(&TfrxView::staticMetaObject));
+    for (QAction* action : std::as_const(FImpl->controlOrder)) action->setVisible(dialog);
+    // A tool of the other kind of page does not stay armed.
+    const QMetaObject* armed = FImpl->workspace->InsertTool();
+    if (armed && armed->inherits(&TfrxDialogControl::staticMetaObject) != dialog) {
+        FImpl->workspace->SetInsertTool(nullptr);
+        FImpl->select->setChecked(true);
+    }
 }
 
 QAction* DesignerObjectToolBar::ActionFor(const QMetaObject& cls) const {
     const_cast<DesignerObjectToolBar*>(this)->Refresh();
     if (QAction* action = FImpl->objectActions.value(&cls)) return action;
+    if (QAction* action = FImpl->controlActions.value(&cls)) return action;
     return FImpl->bandActions.value(&cls);
 }
 

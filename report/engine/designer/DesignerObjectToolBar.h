@@ -3,7 +3,8 @@
 // class) and the objects of TfrxObjectCollection (memo, picture, line,
 // shape, registered data sets such as server SQL data sets). Picking a view
 // sets the workspace's insert tool; picking a band or a data set inserts it
-// at once.
+// at once. While a dialog page is on view, the dialog controls take the
+// place of the bands and views.
 #include <QToolBar>
 #include <memory>
 

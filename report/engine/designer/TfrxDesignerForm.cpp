@@ -254,7 +254,7 @@ void TfrxDesignerForm::buildCommands() {
     NewItemCmd = command("NewItemCmd", none, {}, [] {});
     NewReportCmd = command("NewReportCmd", "document-new", {}, [this] { NewReportCmdExecute(); });
     NewPageCmd = command("NewPageCmd", "document-new", {}, [this] { NewPageCmdExecute(); });
-    NewDialogCmd = command("NewDialogCmd", none, {}, [] {});
+    NewDialogCmd = command("NewDialogCmd", "document-new", {}, [this] { NewDialogCmdExecute(); });
     OpenCmd = command("OpenCmd", "document-open", QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
         if (!currentRestrictions().testFlag(drDontLoadReport)) LoadFile(QString());
     });
@@ -307,9 +307,8 @@ void TfrxDesignerForm::buildCommands() {
     ZoomOutCmd = command("ZoomOutCmd", "zoom-out", QKeySequence::ZoomOut,
                          [this] { FImpl->workspace->SetZoom(FImpl->workspace->Zoom() * 0.8); });
     ZoomOutCmd->setText(QStringLiteral("缩小"));
-    // The engine has neither an item gallery nor dialog pages.
+    // The engine has no item gallery.
     NewItemCmd->setEnabled(false);
-    NewDialogCmd->setEnabled(false);
 }
 
 void TfrxDesignerForm::buildFileMenu() {
@@ -537,6 +536,7 @@ void TfrxDesignerForm::ShowError(const QString& message) {
 void TfrxDesignerForm::ApplyRestrictions() {
     const TfrxDesignerRestrictions r = currentRestrictions();
     NewPageCmd->setEnabled(!r.testFlag(drDontCreateReportPage));
+    NewDialogCmd->setEnabled(!r.testFlag(drDontCreateDialogPage));
     OpenCmd->setEnabled(!r.testFlag(drDontLoadReport));
     SaveCmd->setEnabled(!r.testFlag(drDontSaveReport));
     SaveAsCmd->setEnabled(!r.testFlag(drDontSaveReport));
@@ -784,6 +784,8 @@ void TfrxDesignerForm::NewReportCmdExecute() {
 }
 
 void TfrxDesignerForm::NewPageCmdExecute() { FImpl->document->InsertReportPage(); }
+
+void TfrxDesignerForm::NewDialogCmdExecute() { FImpl->document->InsertDialogPage(); }
 
 void TfrxDesignerForm::PreviewCmdExecute() {
     TfrxReport& report = *FImpl->report;

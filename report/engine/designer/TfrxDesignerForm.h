@@ -177,6 +177,7 @@ private:
     bool SaveThroughEvent();
     void NewReportCmdExecute();
     void NewPageCmdExecute();
+    void NewDialogCmdExecute();
     void PreviewCmdExecute();
     void PageSettingsCmdExecute();
     void SelectAllCmdExecute();

@@ -14,6 +14,9 @@
 #include "report/engine/designer/FieldDrag.h"
 #include "report/engine/designer/WorkspaceGeometry.h"
 #include "report/engine/designer/WorkspacePainter.h"
+#include "report/engine/dialog/DialogDesignPicture.h"
+#include "report/engine/dialog/TfrxDialogControl.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -35,6 +38,11 @@ constexpr int kLabelGap = 4;  // room around the band labels left of the paper
 double roundMm(double mm) { return std::round(mm * 100) / 100; }
 
 bool isBand(const TfrxComponent& c) { return qobject_cast<const TfrxBand*>(&c) != nullptr; }
+
+// Objects with a place of their own that the mouse moves and resizes.
+bool isPlaced(const TfrxComponent& c) {
+    return qobject_cast<const TfrxReportComponent*>(&c) || qobject_cast<const TfrxDialogControl*>(&c);
+}
 
 } // namespace
 
@@ -68,6 +76,11 @@ QRect WorkspaceCanvas::PixelRect(const TfrxComponent& object) const {
     return QRect(FWorkspace.CanvasPointOf(mm.topLeft()), FWorkspace.CanvasPointOf(mm.bottomRight()));
 }
 
+QRect WorkspaceCanvas::FormRect(const TfrxPage& page) const {
+    const QSizeF mm = designPageSizeMm(page);
+    return QRect(FWorkspace.CanvasPointOf(QPointF(0, 0)), FWorkspace.CanvasPointOf(QPointF(mm.width(), mm.height())));
+}
+
 QList<QRect> WorkspaceCanvas::HandlesOf(const TfrxComponent& object) const {
     const QRect r = PixelRect(object);
     const auto at = [](int x, int y) { return QRect(x - kHandle / 2, y - kHandle / 2, kHandle, kHandle); };
@@ -79,10 +92,10 @@ QList<QRect> WorkspaceCanvas::HandlesOf(const TfrxComponent& object) const {
 
 int WorkspaceCanvas::HandleAt(const QPoint& point, TfrxComponent** owner) const {
     for (TfrxComponent* c : FWorkspace.Document().Selection()) {
-        if (!qobject_cast<TfrxReportComponent*>(c) || c->Page() != FWorkspace.Document().CurrentPage()) continue;
+        if (!isPlaced(*c) || c->Page() != FWorkspace.Document().CurrentPage()) continue;
         const QList<QRect> handles = HandlesOf(*c);
         for (int i = 0; i < handles.size(); ++i) {
-            if (isBand(*c) && i != 5) continue; // a band only grows or shrinks at its bottom
+            if (!isPlaced(*c) || (isBand(*c) && i != 5)) continue; // a band only grows or shrinks at its bottom
             if (handles[i].adjusted(-1, -1, 1, 1).contains(point)) {
                 if (owner) *owner = c;
                 return i;
@@ -103,9 +116,22 @@ TfrxBand* WorkspaceCanvas::BandAt(const QPoint& point) const {
     return nullptr;
 }
 
+TfrxComponent* WorkspaceCanvas::ControlAt(const TfrxComponent& container, const QPoint& point) const {
+    // Later controls lie above earlier ones, those inside a container above it.
+    const QList<TfrxComponent*> controls = container.Objects();
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
+        if (!qobject_cast<TfrxDialogControl*>(*c) || !PixelRect(**c).normalized().adjusted(-1, -1, 1, 1).contains(point))
+            continue;
+        TfrxComponent* inner = ControlAt(**c, point);
+        return inner ? inner : *c;
+    }
+    return nullptr;
+}
+
 TfrxComponent* WorkspaceCanvas::ObjectAt(const QPoint& point) const {
     TfrxPage* page = FWorkspace.Document().CurrentPage();
     if (!page) return nullptr;
+    if (qobject_cast<TfrxDialogPage*>(page)) return ControlAt(*page, point);
     if (qobject_cast<TfrxDataPage*>(page)) {
         for (TfrxComponent* c : page->Objects())
             if (PixelRect(*c).contains(point)) return c;
@@ -145,7 +171,7 @@ void WorkspaceCanvas::paintEvent(QPaintEvent*) {
 
     const QPoint delta = FDrag == Drag::Move ? FCurrentAt - FPressAt : QPoint();
     for (TfrxComponent* c : FWorkspace.Document().Selection()) {
-        if (c->Page() != page) continue;
+        if (c->Page() != page || qobject_cast<TfrxPage*>(c)) continue; // a page has no place of its own
         QRect r = PixelRect(*c);
         if (FDrag == Drag::Move) {
             painter.setPen(QPen(Qt::darkBlue, 1, Qt::DashLine));
@@ -157,7 +183,7 @@ void WorkspaceCanvas::paintEvent(QPaintEvent*) {
         if (auto* band = qobject_cast<TfrxBand*>(c)) painter.drawRect(LabelRect(*band));
         const QList<QRect> handles = HandlesOf(*c);
         for (int i = 0; i < handles.size(); ++i) {
-            if (!qobject_cast<TfrxReportComponent*>(c) || (isBand(*c) && i != 5)) continue;
+            if (!isPlaced(*c) || (isBand(*c) && i != 5)) continue;
             painter.fillRect(handles[i], QColor(0, 90, 200));
         }
     }
@@ -218,7 +244,7 @@ void WorkspaceCanvas::mousePressEvent(QMouseEvent* event) {
         FDrag = Drag::Rubber;
         return;
     }
-    FDrag = qobject_cast<TfrxReportComponent*>(hit) ? Drag::Move : Drag::None;
+    FDrag = isPlaced(*hit) ? Drag::Move : Drag::None;
 }
 
 QRect WorkspaceCanvas::LabelRect(const TfrxBand& band) const {
@@ -301,13 +327,19 @@ void WorkspaceCanvas::FinishDrag(const QPoint& point) {
         break;
     }
     case Drag::Rubber: {
-        if (!dragged) break;
+        auto* dialog = qobject_cast<TfrxDialogPage*>(doc.CurrentPage());
+        if (!dragged) {
+            // A click on a form's free area takes the form itself.
+            if (dialog && FRubberBase.isEmpty() && FormRect(*dialog).contains(point)) doc.SelectOne(dialog);
+            break;
+        }
         const QRect area = QRect(FPressAt, point).normalized();
         QList<TfrxComponent*> picked;
         if (TfrxPage* page = doc.CurrentPage()) {
             const bool dataPage = qobject_cast<TfrxDataPage*>(page) != nullptr;
             for (TfrxComponent* c : page->AllObjects())
-                if ((dataPage || qobject_cast<TfrxView*>(c)) && area.intersects(PixelRect(*c).normalized()))
+                if ((dataPage || qobject_cast<TfrxView*>(c) || qobject_cast<TfrxDialogControl*>(c)) &&
+                    area.intersects(PixelRect(*c).normalized()))
                     picked.push_back(c);
         }
         QList<TfrxComponent*> selection;
@@ -335,6 +367,19 @@ void WorkspaceCanvas::Insert(const QPoint& from, const QPoint& to) {
     Guarded([&] {
         if (cls->inherits(&TfrxDataSet::staticMetaObject)) {
             used = doc.InsertObject(*cls) != nullptr;
+            return;
+        }
+        if (auto* dialog = qobject_cast<TfrxDialogPage*>(doc.CurrentPage())) {
+            if (!cls->inherits(&TfrxDialogControl::staticMetaObject)) return; // forms take controls only
+            // Into the container control clicked on, else onto the form.
+            TfrxComponent* container = ObjectAt(from);
+            while (container && !container->CanContain(*cls)) container = container->Parent();
+            if (!container) container = dialog;
+            const QPointF origin = DialogClientOrigin(*container) * (25.4 / 96);
+            QRectF bounds(FWorkspace.PageMmOf(from) - origin, QSizeF());
+            if ((to - from).manhattanLength() >= kDragStart)
+                bounds = QRectF(FWorkspace.PageMmOf(from), FWorkspace.PageMmOf(to)).normalized().translated(-origin);
+            used = doc.InsertObject(*cls, container, bounds) != nullptr;
             return;
         }
         TfrxBand* band = BandAt(from);

@@ -10,6 +10,7 @@
 
 class TfrxBand;
 class TfrxComponent;
+class TfrxPage;
 
 namespace jx::engine {
 
@@ -28,6 +29,8 @@ public:
     // the data set on the data page); null for none.
     TfrxComponent* ObjectAt(const QPoint& point) const;
     TfrxBand* BandAt(const QPoint& point) const;
+    // The topmost dialog control inside `container` under the point, or null.
+    TfrxComponent* ControlAt(const TfrxComponent& container, const QPoint& point) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +48,8 @@ private:
     enum class Drag { None, Move, Resize, Rubber, Insert };
     // Handles: 0..7 clockwise from the top left corner.
     QRect PixelRect(const TfrxComponent& object) const;
+    // The whole drawn page (a dialog page's form).
+    QRect FormRect(const TfrxPage& page) const;
     QList<QRect> HandlesOf(const TfrxComponent& object) const;
     int HandleAt(const QPoint& point, TfrxComponent** owner) const;
     // A band's label left of the paper: clicking selects the band, dragging

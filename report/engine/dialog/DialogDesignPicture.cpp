@@ -49,4 +49,9 @@ QRectF DialogControlRect(const TfrxDialogControl& control) {
     return r.translated(0, kCaptionHeight);
 }
 
+QPointF DialogClientOrigin(const TfrxComponent& container) {
+    if (auto* control = qobject_cast<const TfrxDialogControl*>(&container)) return DialogControlRect(*control).topLeft();
+    return {0, kCaptionHeight};
+}
+
 } // namespace jx::engine

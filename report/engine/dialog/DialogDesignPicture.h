@@ -2,10 +2,12 @@
 // Dialog pages in the designer: a picture of the form as it will come up
 // (a caption bar above the client area with the controls), measured in the
 // form's screen pixels.
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 
 class QPainter;
+class TfrxComponent;
 class TfrxDialogControl;
 class TfrxDialogPage;
 
@@ -18,5 +20,8 @@ QSize DialogDesignSize(const TfrxDialogPage& page);
 void PaintDialogDesign(QPainter& painter, const TfrxDialogPage& page, double scale);
 // Where a control lies in the picture.
 QRectF DialogControlRect(const TfrxDialogControl& control);
+// Where the controls inside a page or container control count their Left
+// and Top from, in the picture.
+QPointF DialogClientOrigin(const TfrxComponent& container);
 
 } // namespace jx::engine

@@ -5,11 +5,14 @@
 #include "report/engine/TfrxPage.h"
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/designer/DesignerDocument.h"
+#include "report/engine/designer/DesignerObjectToolBar.h"
 #include "report/engine/designer/DesignerTexts.h"
 #include "report/engine/designer/DesignerWorkspace.h"
 #include "report/engine/designer/TfrxMemoEditorForm.h"
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/output/TfrxPreviewForm.h"
+#include "report/engine/dialog/TfrxButtonControls.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "tests/report/designer/form/DesignerFormFixture.h"
 
 #include <QAction>
@@ -97,10 +100,11 @@ TEST_F(DesignerWindow, TheFileMenuHoldsItsItemsInOrderWithTheirStates) {
     EXPECT_TRUE(form->N7->isSeparator());
     EXPECT_EQ(form->N6->text(), QStringLiteral("导出报表"));
 
-    // Items show their command's caption; the engine has no dialog pages.
+    // Items show their command's caption.
     EXPECT_TRUE(form->SaveMI->text().startsWith(QStringLiteral("保存")));
+    EXPECT_EQ(form->NewDialogMI->text(), QStringLiteral("新建对话框"));
     EXPECT_TRUE(form->NewDialogMI->isVisible());
-    EXPECT_FALSE(form->NewDialogMI->isEnabled());
+    EXPECT_TRUE(form->NewDialogMI->isEnabled());
 }
 
 TEST_F(DesignerWindow, HiddenItemsAndButtonsLeaveTheirCommandsWorking) {
@@ -141,9 +145,11 @@ TEST_F(DesignerWindow, HiddenItemsAndButtonsLeaveTheirCommandsWorking) {
 
 TEST_F(DesignerWindow, RestrictionsDisableTheirCommands) {
     loadRequest(smallTemplate().text());
-    designer->Restrictions = drDontLoadReport | drDontSaveReport | drDontPreviewReport | drDontCreateReportPage;
+    designer->Restrictions =
+        drDontLoadReport | drDontSaveReport | drDontPreviewReport | drDontCreateReportPage | drDontCreateDialogPage;
     auto form = openDesigner();
-    for (QAction* command : {form->OpenCmd, form->SaveCmd, form->SaveAsCmd, form->PreviewCmd, form->NewPageCmd}) {
+    for (QAction* command :
+         {form->OpenCmd, form->SaveCmd, form->SaveAsCmd, form->PreviewCmd, form->NewPageCmd, form->NewDialogCmd}) {
         SCOPED_TRACE(command->objectName().toStdString());
         EXPECT_FALSE(command->isEnabled());
     }
@@ -281,6 +287,27 @@ TEST_F(DesignerWindow, NewPageAddsAReportPageAsOneStep) {
     const qsizetype pages = report->Pages().size();
     form->NewPageMI->trigger();
     EXPECT_EQ(report->Pages().size(), pages + 1);
+    EXPECT_TRUE(form->Modified());
+    form->UndoCmd->trigger();
+    EXPECT_EQ(report->Pages().size(), pages);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A new dialog page comes up as the current page, its form ready for the
+// dialog controls of the object tool bar.
+TEST_F(DesignerWindow, NewDialogAddsADialogPageAsOneStep) {
+    loadRequest(smallTemplate().text());
+    auto form = openDesigner();
+    const qsizetype pages = report->Pages().size();
+    form->NewDialogMI->trigger();
+    ASSERT_EQ(report->Pages().size(), pages + 1);
+    auto* dialog = qobject_cast<TfrxDialogPage*>(report->Pages().last());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Name(), QStringLiteral("DialogPage1"));
+    EXPECT_EQ(dialog->Caption, QStringLiteral("DialogPage1"));
+    EXPECT_EQ(form->Document().CurrentPage(), dialog);
+    EXPECT_TRUE(form->ObjectsTB->ActionFor(TfrxButtonControl::staticMetaObject)->isVisible());
     EXPECT_TRUE(form->Modified());
     form->UndoCmd->trigger();
     EXPECT_EQ(report->Pages().size(), pages);

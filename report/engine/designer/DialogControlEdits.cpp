@@ -1,0 +1,68 @@
+#include "report/engine/designer/DialogControlEdits.h"
+
+#include "platform/core/Exception.h"
+#include "report/engine/TfrxReport.h"
+#include "report/engine/dialog/DialogPalette.h"
+#include "report/engine/dialog/TfrxDialogControl.h"
+
+#include <QMetaProperty>
+#include <algorithm>
+#include <cmath>
+
+namespace jx::engine {
+
+namespace {
+
+double pixels(double mm) { return std::round(mm * 96 / 25.4); }
+
+} // namespace
+
+void moveDialogControl(TfrxDialogControl& control, double dxMm, double dyMm) {
+    control.Left += pixels(dxMm);
+    control.Top += pixels(dyMm);
+}
+
+void adjustDialogControl(TfrxDialogControl& control, double dLeftMm, double dTopMm, double dRightMm,
+                         double dBottomMm) {
+    const double left = control.Left + pixels(dLeftMm), top = control.Top + pixels(dTopMm);
+    const double right = std::max(left, control.Left + control.Width + pixels(dRightMm));
+    const double bottom = std::max(top, control.Top + control.Height + pixels(dBottomMm));
+    control.Left = left;
+    control.Top = top;
+    control.Width = right - left;
+    control.Height = bottom - top;
+}
+
+TfrxDialogControl* placeDialogControl(std::unique_ptr<TfrxComponent> object, TfrxComponent& container,
+                                      const QRectF& boundsMm) {
+    auto* control = qobject_cast<TfrxDialogControl*>(object.get());
+    if (!control)
+        throw jx::Exception(QStringLiteral("%1 不是对话框控件").arg(QLatin1String(object->metaObject()->className())));
+    control->SetParent(&container);
+    object.release(); // owned by its container
+    // Named as on Windows: Edit1, Button1 (the class name without "Control").
+    QString base = TfrxComponent::BaseName(*control->metaObject());
+    if (base.endsWith(QLatin1String("Control")) && base.size() > 7) base.chop(7);
+    TfrxReport* report = control->Report();
+    for (int n = 1;; ++n) {
+        const QString candidate = base + QString::number(n);
+        if (!report || !report->FindObject(candidate)) {
+            control->SetName(candidate);
+            break;
+        }
+    }
+    const QSize size = DefaultControlSize(*control->metaObject());
+    control->Left = std::max(0.0, pixels(boundsMm.left()));
+    control->Top = std::max(0.0, pixels(boundsMm.top()));
+    control->Width = boundsMm.width() > 0 ? std::max(1.0, pixels(boundsMm.width())) : size.width();
+    control->Height = boundsMm.height() > 0 ? std::max(1.0, pixels(boundsMm.height())) : size.height();
+    // Labels, buttons and boxes start with their name as caption.
+    const int caption = control->metaObject()->indexOfProperty("Caption");
+    if (caption >= 0) {
+        const QMetaProperty property = control->metaObject()->property(caption);
+        if (property.read(control).toString().isEmpty()) property.write(control, control->Name());
+    }
+    return control;
+}
+
+} // namespace jx::engine
