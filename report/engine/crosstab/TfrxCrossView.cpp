@@ -62,6 +62,16 @@ void TfrxCustomCrossView::StoreMemos() { FMemosDocument = PartMemos().Write(); }
 
 QStringList TfrxCustomCrossView::FieldsOf(int) const { return {}; }
 
+TfrxCustomCrossView* TfrxCustomCrossView::NextCrossView() const {
+    const QString name = NextCross.trimmed();
+    if (name.isEmpty() || !Parent()) return nullptr;
+    for (TfrxComponent* sibling : Parent()->Objects()) {
+        auto* cross = qobject_cast<TfrxCustomCrossView*>(sibling);
+        if (cross && cross != this && cross->Name().compare(name, Qt::CaseInsensitive) == 0) return cross;
+    }
+    return nullptr;
+}
+
 void TfrxCustomCrossView::AddValue(const QVariantList& rows, const QVariantList& columns, const QVariantList& cells) {
     FMatrix.AddValue(rows, columns, cells);
 }

@@ -40,6 +40,8 @@ class TfrxCustomCrossView : public TfrxView {
     Q_PROPERTY(double AddHeight MEMBER AddHeight)
     Q_PROPERTY(bool JoinEqualCells MEMBER JoinEqualCells)
     Q_PROPERTY(bool KeepTogether MEMBER KeepTogether)
+    Q_PROPERTY(QString NextCross MEMBER NextCross)
+    Q_PROPERTY(double NextCrossGap MEMBER NextCrossGap)
     Q_PROPERTY(QByteArray Memos READ Memos WRITE SetMemos)
     Q_PROPERTY(QString OnPrintCell MEMBER OnPrintCell)
     Q_PROPERTY(QString OnPrintColumnHeader MEMBER OnPrintColumnHeader)
@@ -115,6 +117,12 @@ public:
     // A table that fits on a page but not in what is left of this one
     // starts on the next page.
     bool KeepTogether = false;
+    // The table printed beside this one, to its right, NextCrossGap screen
+    // pixels apart: a table of the same band, by name.
+    QString NextCross;
+    double NextCrossGap = 0;
+    // That table, or null when the name finds none on this band.
+    TfrxCustomCrossView* NextCrossView() const;
     // Script procedures called for each cell as it is laid out
     // (Memo: TfrxMemoView; RowIndex, ColumnIndex, CellIndex: Integer;
     // RowValues, ColumnValues, Value: Variant) and for each header

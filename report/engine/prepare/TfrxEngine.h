@@ -160,7 +160,12 @@ private:
     // `top`/`left` (mm on the paper) on over the pages it needs; the
     // position goes on below the last one.
     void PrintCrossViews(TfrxBand& band, const BandOutput& out, double top, double left);
-    void PrintCrossView(TfrxCustomCrossView& cross, double top, double left);
+    // A table and those beside it (NextCross), each going down the pages
+    // the first one uses; the position ends below the lowest.
+    struct CrossChain;
+    void PrintCrossChain(const std::vector<TfrxCustomCrossView*>& tables, double top, double left);
+    // One table from `top`/`left`; answers its first piece's width.
+    double PrintCrossView(TfrxCustomCrossView& cross, double top, double left, CrossChain& chain);
     // Tables of the report title go on over pages once the page's top
     // bands are out.
     void PrintTitleCrosses();
@@ -254,7 +259,7 @@ private:
     bool FStoreObjects = true;
     int FShowDepth = 0;
     struct TitleCross {
-        TfrxCustomCrossView* cross = nullptr;
+        std::vector<TfrxCustomCrossView*> tables; // the table and those beside it
         double top = 0;
         double left = 0;
         double below = 0; // the title's height below the table

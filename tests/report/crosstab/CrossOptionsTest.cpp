@@ -1,7 +1,7 @@
 // The table's own settings: its outer frame, equal cells joined, the size
 // events of the script, room added to measured sizes and their limits,
-// keeping a table on one page (also printed through CUPS), and its
-// OnAfterPrint.
+// keeping a table on one page (also printed through CUPS), tables side by
+// side, and the table's OnAfterPrint.
 #include "report/engine/crosstab/TfrxCrossView.h"
 #include "tests/report/crosstab/CrossFixture.h"
 #include "tests/report/prepare/PrepareFixture.h"
@@ -9,9 +9,11 @@
 
 #include <QDateTime>
 #include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <tuple>
 
 namespace jx::test {
 namespace {
@@ -364,6 +366,76 @@ TEST(CrossKeepTogether, APrintToCupsPutsTheKeptTableOnTheNextSheet) {
         EXPECT_TRUE(sheets[1].contains(text)) << text.toStdString() << "\n" << sheets[1].toStdString();
     if (!::testing::Test::HasFailure()) RemovePrintedPdfs(b.Report.PrintTitle);
 }
+
+// --- Tables side by side --------------------------------------------------
+
+struct BesideCase {
+    const char* name;
+    int firstRows, secondRows; // 40 rows fit a page
+    bool circle;               // the second names the first as well
+    int pages;
+};
+
+std::ostream& operator<<(std::ostream& out, const BesideCase& c) { return out << c.name; }
+
+class CrossBeside : public ::testing::TestWithParam<BesideCase> {};
+
+// Cross1 names Cross2 as its NextCross, 10 pixels apart: Cross2 starts at
+// Cross1's top, to its right, and goes down the same pages; what follows
+// the band starts below the longer of the two.
+TEST_P(CrossBeside, TheNextTableGoesToTheRightDownTheSamePages) {
+    const BesideCase& c = GetParam();
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
+    TfrxCrossView* first = FixedTable(title);
+    TfrxCrossView* second = AddCross(title, QStringLiteral("Cross2"));
+    second->ClearBeforePrint = false;
+    second->AutoSize = false;
+    for (auto& memo : second->PartMemos().Cells) memo->SetBounds(0, 0, kCellWidth, kCellHeight);
+    for (auto& memo : second->PartMemos().Rows) memo->SetBounds(0, 0, kCellWidth, kCellHeight);
+    first->NextCross = QStringLiteral("Cross2");
+    first->NextCrossGap = 10;
+    if (c.circle) second->NextCross = kCross;
+    for (int r = 1; r <= c.firstRows; ++r) first->AddValue({QStringLiteral("A%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("甲")}, {r});
+    for (int r = 1; r <= c.secondRows; ++r) second->AddValue({QStringLiteral("B%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("乙")}, {r});
+    auto* summary = b.Band<TfrxReportSummary>(QStringLiteral("Summary"), 10);
+    b.Memo(summary, QStringLiteral("After"), QStringLiteral("表后"));
+    ASSERT_TRUE(b.Prepare());
+    ASSERT_EQ(b.PageCount(), c.pages);
+
+    const Cells firstCells = CellsOf(b.Pages().Page(0), kCross);
+    const Cells secondCells = CellsOf(b.Pages().Page(0), QStringLiteral("Cross2"));
+    ASSERT_FALSE(firstCells.empty());
+    ASSERT_FALSE(secondCells.empty());
+    const QRectF firstBox = BoundsOf(firstCells), secondBox = BoundsOf(secondCells);
+    EXPECT_NEAR(secondBox.top(), firstBox.top(), 1e-6);
+    EXPECT_NEAR(secondBox.left(), firstBox.right() + 10 * kPixel, 1e-6);
+    // Each table once: all its rows, on pages in order.
+    for (const auto& [table, prefix, rows] : {std::tuple{kCross, u'A', c.firstRows}, std::tuple{QStringLiteral("Cross2"), u'B', c.secondRows}}) {
+        QStringList seen;
+        for (int p = 0; p < b.PageCount(); ++p)
+            for (const QString& t : TextsOf(CellsOf(b.Pages().Page(p), table)))
+                if (t.startsWith(prefix)) seen.push_back(t);
+        EXPECT_EQ(seen.size(), rows) << table.toStdString();
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << table.toStdString();
+    }
+    // The summary follows the longer table on the last page.
+    const int last = c.pages - 1;
+    const std::vector<QRectF> after = b.RectsOf(last, QStringLiteral("After"));
+    ASSERT_EQ(after.size(), 1u);
+    double bottom = 0;
+    for (const QString& table : {kCross, QStringLiteral("Cross2")})
+        for (const auto* cell : CellsOf(b.Pages().Page(last), table)) bottom = std::max(bottom, cell->Rect.bottom());
+    EXPECT_GT(bottom, 0);
+    EXPECT_GE(after[0].top(), bottom - 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beside, CrossBeside,
+                         ::testing::Values(BesideCase{"SecondLonger", 3, 60, false, 2},
+                                           BesideCase{"FirstLonger", 60, 3, false, 2},
+                                           BesideCase{"BothOnOnePage", 5, 8, false, 1},
+                                           BesideCase{"NamesInACircle", 5, 8, true, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 // --- OnAfterPrint ----------------------------------------------------------
 
