@@ -3,6 +3,8 @@
 #include "platform/desktop/MessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <memory>
 
 namespace jx::fuzz {
@@ -17,6 +19,19 @@ public:
     }
 };
 
+// A dialog a template's script shows itself (DialogPage1.ShowModal) is
+// closed as soon as its loop runs, as with the window's close button (Esc
+// would click the template's Cancel button, which may close nothing).
+class CloseDialogs : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                QMetaObject::invokeMethod(dialog, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+};
+
 } // namespace
 
 void PrepareProcess() {
@@ -28,7 +43,9 @@ void PrepareProcess() {
         return std::make_unique<QApplication>(argc, argv);
     }();
     static const desktop::PresenterGuard boxes(std::make_shared<SilentBoxes>());
-    (void)application;
+    static CloseDialogs dialogs;
+    static const bool filtered = (application->installEventFilter(&dialogs), true);
+    (void)filtered;
 }
 
 } // namespace jx::fuzz

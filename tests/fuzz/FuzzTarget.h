@@ -8,8 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace jx::fuzz {
 
-// An offscreen application (report objects need fonts and paint devices)
-// and message boxes answered at once without a display. Idempotent.
+// An offscreen application (report objects need fonts and paint devices),
+// message boxes answered at once and dialogs closed as they show, without a
+// display. Idempotent.
 void PrepareProcess();
 
 } // namespace jx::fuzz
