@@ -8,6 +8,8 @@
 #include "report/engine/TfrxReportPage.h"
 #include "report/engine/TfrxView.h"
 #include "report/engine/designer/DesignerObjectFactory.h"
+#include "report/engine/dialog/TfrxDialogControl.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 
 #include <QBuffer>
 
@@ -21,6 +23,7 @@ struct Holders {
     TfrxDataPage* dataPage = nullptr;
     TfrxReportPage* bandPage = nullptr;
     TfrxBand* viewBand = nullptr;
+    TfrxDialogPage* controlPage = nullptr;  // absent from older fragments
 };
 
 template <typename T>
@@ -56,6 +59,8 @@ Holders holdersOf(const TfrxReport& report) {
     const QList<TfrxComponent*> holderBands = pages[1]->Objects();
     if (holderBands.size() != 1 || !(h.viewBand = qobject_cast<TfrxBand*>(holderBands[0])))
         throw jx::Exception(QStringLiteral("剪贴板中没有报表对象"));
+    for (TfrxPage* p : report.Pages())
+        if (auto* dialog = qobject_cast<TfrxDialogPage*>(p)) h.controlPage = dialog;
     return h;
 }
 
@@ -68,11 +73,13 @@ QByteArray writeObjectsFragment(const QList<TfrxComponent*>& objects) {
     h.bandPage = adopt(std::make_unique<TfrxReportPage>(), holder);
     auto* viewPage = adopt(std::make_unique<TfrxReportPage>(), holder);
     h.viewBand = adopt(std::make_unique<TfrxChild>(), *viewPage);
+    h.controlPage = adopt(std::make_unique<TfrxDialogPage>(), holder);
     for (const TfrxComponent* object : objects) {
         TfrxComponent* target = nullptr;
         if (qobject_cast<const TfrxBand*>(object)) target = h.bandPage;
         else if (qobject_cast<const TfrxView*>(object)) target = h.viewBand;
         else if (qobject_cast<const TfrxDataSet*>(object)) target = h.dataPage;
+        else if (qobject_cast<const TfrxDialogControl*>(object)) target = h.controlPage;
         if (!target) continue;
         TfrxComponent* copy = adopt(cloneDesignerObject(*object), *target);
         keepAlong(*object, *copy);
@@ -94,6 +101,7 @@ DesignerFragment readObjectsFragment(const QByteArray& bytes) {
     fragment.dataSets = h.dataPage->Objects();
     fragment.bands = h.bandPage->Objects();
     fragment.views = h.viewBand->Objects();
+    if (h.controlPage) fragment.controls = h.controlPage->Objects();
     return fragment;
 }
 

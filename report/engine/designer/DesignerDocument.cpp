@@ -97,7 +97,8 @@ void renameFresh(const QList<TfrxComponent*>& roots) {
         c->setObjectName(QString());
     }
     for (TfrxComponent* c : all) {
-        c->CreateUniqueName();
+        if (auto* control = qobject_cast<TfrxDialogControl*>(c)) nameDialogControl(*control);
+        else c->CreateUniqueName();
         renamed.insert(oldNames.value(c).toUpper(), c->Name());
         if (auto* dataSet = qobject_cast<TfrxDataSet*>(c);
             dataSet && (dataSet->UserName().isEmpty() || dataSet->UserName() == oldNames.value(c)))
@@ -192,6 +193,17 @@ QList<TfrxComponent*> DesignerDocument::OutermostSelection() const {
         if (!inner) result.push_back(c);
     }
     return result;
+}
+
+TfrxComponent* DesignerDocument::SelectedContainer() const {
+    auto* dialog = qobject_cast<TfrxDialogPage*>(CurrentPage());
+    if (!dialog) return nullptr;
+    for (TfrxComponent* c : Selection()) {
+        if (!qobject_cast<TfrxDialogControl*>(c) || c->Page() != dialog) continue;
+        for (TfrxComponent* holder = c; holder; holder = holder->Parent())
+            if (holder->CanContain(TfrxDialogControl::staticMetaObject)) return holder;
+    }
+    return dialog;
 }
 
 QList<TfrxDialogControl*> DesignerDocument::SelectedControls() const {
@@ -548,7 +560,8 @@ void DesignerDocument::ArrangeBands(TfrxReportPage& page) { arrangePageBands(pag
 void DesignerDocument::CopySelection() {
     QList<TfrxComponent*> copied;
     for (TfrxComponent* c : OutermostSelection())
-        if (qobject_cast<TfrxBand*>(c) || qobject_cast<TfrxView*>(c) || qobject_cast<TfrxDataSet*>(c))
+        if (qobject_cast<TfrxBand*>(c) || qobject_cast<TfrxView*>(c) || qobject_cast<TfrxDataSet*>(c) ||
+            qobject_cast<TfrxDialogControl*>(c))
             copied.push_back(c);
     if (copied.isEmpty()) return;
     auto mime = std::make_unique<QMimeData>();
@@ -575,6 +588,8 @@ void DesignerDocument::Paste() {
     if (!fragment.views.isEmpty() && !band) throw jx::Exception(QStringLiteral("请先选择要粘贴到的区域"));
     TfrxReportPage* page = TargetReportPage();
     if (!fragment.bands.isEmpty() && !page) throw jx::Exception(QStringLiteral("没有可放置区域的报表页"));
+    TfrxComponent* container = SelectedContainer();
+    if (!fragment.controls.isEmpty() && !container) throw jx::Exception(QStringLiteral("请先打开要粘贴到的对话框页"));
     for (TfrxComponent* c : fragment.bands) {
         const QMetaObject& cls = *c->metaObject();
         if (!onePerPage(cls)) continue;
@@ -593,6 +608,10 @@ void DesignerDocument::Paste() {
         }
         for (TfrxComponent* c : fragment.views) {
             c->SetParent(band);
+            pasted.push_back(c);
+        }
+        for (TfrxComponent* c : fragment.controls) {
+            c->SetParent(container);
             pasted.push_back(c);
         }
         if (!fragment.dataSets.isEmpty()) {

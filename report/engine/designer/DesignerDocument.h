@@ -88,6 +88,10 @@ public:
     // The band a view would go into: the selected band, else the band of the
     // first selected view; null when there is none.
     TfrxBand* SelectedBand() const;
+    // Where a dialog control would go: the selected container control (or
+    // the one holding the selected control), else the dialog page on view;
+    // null when no dialog page is on view.
+    TfrxComponent* SelectedContainer() const;
     // The selected dialog controls, without those inside another selected one.
     QList<TfrxDialogControl*> SelectedControls() const;
     // Deletes the selected objects (pages and the data page excepted).
@@ -113,9 +117,10 @@ public:
     void ArrangeBands(TfrxReportPage& page);
 
     // --- clipboard ---------------------------------------------------------
-    // Copies the selected views or bands (template XML on the system
-    // clipboard, mime type kObjectsMimeType); Paste puts them into the
-    // selected band (views) or the current page (bands) with fresh names.
+    // Copies the selected views, bands, data sets or dialog controls
+    // (template XML on the system clipboard, mime type kObjectsMimeType);
+    // Paste puts them into the selected band (views), the current page
+    // (bands) or the selected container (dialog controls) with fresh names.
     static const char* const kObjectsMimeType;
     void CopySelection();
     void CutSelection();

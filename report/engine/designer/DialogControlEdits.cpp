@@ -33,6 +33,20 @@ void adjustDialogControl(TfrxDialogControl& control, double dLeftMm, double dTop
     control.Height = bottom - top;
 }
 
+void nameDialogControl(TfrxDialogControl& control) {
+    QString base = TfrxComponent::BaseName(*control.metaObject());
+    if (base.endsWith(QLatin1String("Control")) && base.size() > 7) base.chop(7);
+    const TfrxReport* report = control.Report();
+    for (int n = 1;; ++n) {
+        const QString candidate = base + QString::number(n);
+        const TfrxComponent* other = report ? report->FindObject(candidate) : nullptr;
+        if (!other || other == &control) {
+            control.SetName(candidate);
+            return;
+        }
+    }
+}
+
 TfrxDialogControl* placeDialogControl(std::unique_ptr<TfrxComponent> object, TfrxComponent& container,
                                       const QRectF& boundsMm) {
     auto* control = qobject_cast<TfrxDialogControl*>(object.get());
@@ -40,17 +54,7 @@ TfrxDialogControl* placeDialogControl(std::unique_ptr<TfrxComponent> object, Tfr
         throw jx::Exception(QStringLiteral("%1 不是对话框控件").arg(QLatin1String(object->metaObject()->className())));
     control->SetParent(&container);
     object.release(); // owned by its container
-    // Named as on Windows: Edit1, Button1 (the class name without "Control").
-    QString base = TfrxComponent::BaseName(*control->metaObject());
-    if (base.endsWith(QLatin1String("Control")) && base.size() > 7) base.chop(7);
-    TfrxReport* report = control->Report();
-    for (int n = 1;; ++n) {
-        const QString candidate = base + QString::number(n);
-        if (!report || !report->FindObject(candidate)) {
-            control->SetName(candidate);
-            break;
-        }
-    }
+    nameDialogControl(*control);
     const QSize size = DefaultControlSize(*control->metaObject());
     control->Left = std::max(0.0, pixels(boundsMm.left()));
     control->Top = std::max(0.0, pixels(boundsMm.top()));

@@ -20,6 +20,10 @@ void adjustDialogControl(TfrxDialogControl& control, double dLeftMm, double dTop
 // class's default size), with a unique name, and a caption of that name
 // where the control shows one. Answers the control, now owned by the
 // container.
+// Gives the control (already in the report) the first free name of its
+// kind as Windows names controls: Edit1, Button1 (the class name without
+// "Tfrx" and "Control").
+void nameDialogControl(TfrxDialogControl& control);
 TfrxDialogControl* placeDialogControl(std::unique_ptr<TfrxComponent> control, TfrxComponent& container,
                                       const QRectF& boundsMm);
 

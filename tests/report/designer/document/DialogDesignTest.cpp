@@ -212,6 +212,38 @@ TEST_F(DialogDesign, TheToolBarOffersControlsOnDialogPagesAndTheyAreDrawnIn) {
     EXPECT_TRUE(memo->isVisible());
 }
 
+// Copied controls come back with what they hold, named afresh, into the
+// form or the selected container.
+TEST_F(DialogDesign, ControlsAreCopiedAndPasted) {
+    document->Select({&Control("Box"), &Control("Btn")});
+    document->CopySelection();
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, OnForm(300, 190));
+    ASSERT_EQ(document->Selection(), QList<TfrxComponent*>{document->CurrentPage()});
+    document->Paste();
+    QStringList names;
+    for (TfrxComponent* c : document->Selection()) names << c->Name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("GroupBox1"), QStringLiteral("Button1")}));
+    auto* box = Find<TfrxGroupBoxControl>(QStringLiteral("GroupBox1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Parent(), document->CurrentPage());
+    EXPECT_EQ(box->Caption(), QStringLiteral("范围"));
+    ASSERT_EQ(box->Objects().size(), 1);
+    EXPECT_EQ(box->Objects().front()->Name(), QStringLiteral("Edit1"));
+    EXPECT_EQ(Place("Button1"), QRect(16, 140, 75, 25));
+
+    // Into a selected group box.
+    document->Select({&Control("Btn")});
+    document->CopySelection();
+    document->Select({&Control("Box")});
+    document->Paste();
+    EXPECT_EQ(Control("Button2").Parent()->Name(), QStringLiteral("Box"));
+
+    document->Undo();
+    document->Undo();
+    EXPECT_EQ(Find<TfrxGroupBoxControl>(QStringLiteral("GroupBox1")), nullptr);
+    EXPECT_NE(Find<TfrxButtonControl>(QStringLiteral("Btn")), nullptr);
+}
+
 // A view cannot go onto a form, nor a control onto a report page.
 TEST_F(DialogDesign, ObjectsStayOnTheirKindOfPage) {
     EXPECT_THROW(document->InsertObject(TfrxMemoView::staticMetaObject, document->CurrentPage()), jx::Exception);
