@@ -35,6 +35,7 @@ class TfrxCustomMemoView : public TfrxStretcheable {
     Q_PROPERTY(double GapY MEMBER GapY)
     Q_PROPERTY(double LineSpacing MEMBER LineSpacing)
     Q_PROPERTY(double CharSpacing MEMBER CharSpacing)
+    Q_PROPERTY(double ParagraphGap MEMBER ParagraphGap)
     Q_PROPERTY(int Rotation MEMBER Rotation)
     Q_PROPERTY(bool Underlines MEMBER Underlines)
     Q_PROPERTY(bool AllowHTMLTags MEMBER AllowHTMLTags)
@@ -70,6 +71,8 @@ public:
     double GapY = 0.25;
     double LineSpacing = 0.5;
     double CharSpacing = 0;
+    // How far the first line of each paragraph is indented, in mm.
+    double ParagraphGap = 0;
     int Rotation = 0;
     // Ruled lines under every text line, down to the memo's bottom.
     bool Underlines = false;

@@ -33,6 +33,27 @@ void TfrxPictureView::SetPicture(const QByteArray& bytes) {
     FFormat = format;
 }
 
+std::shared_ptr<const QImage> TfrxPictureView::PrintedImage() const {
+    if (FImage.isNull()) return nullptr;
+    const bool transparent = Transparent && TransparentColor.isValid();
+    const QRgb color = transparent ? TransparentColor.rgb() : 0;
+    // Rows showing the same picture share it.
+    if (FPrinted.picture && FPrinted.image == FImage.cacheKey() && FPrinted.transparent == transparent &&
+        FPrinted.color == color)
+        return FPrinted.picture;
+    QImage printed = FImage;
+    if (transparent) {
+        printed = FImage.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < printed.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(printed.scanLine(y));
+            for (int x = 0; x < printed.width(); ++x)
+                if ((line[x] & RGB_MASK) == (color & RGB_MASK)) line[x] = 0;
+        }
+    }
+    FPrinted = {FImage.cacheKey(), transparent, color, std::make_shared<const QImage>(std::move(printed))};
+    return FPrinted.picture;
+}
+
 void TfrxPictureView::LoadPictureFromStream(QIODevice& Stream, bool ResetStreamPos) {
     if (ResetStreamPos && !Stream.isSequential()) Stream.seek(0);
     SetPicture(Stream.readAll());

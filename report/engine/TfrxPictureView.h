@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <memory>
 
 class QIODevice;
 
@@ -16,6 +17,7 @@ class TfrxPictureView : public TfrxView {
     Q_PROPERTY(bool KeepAspectRatio MEMBER KeepAspectRatio)
     Q_PROPERTY(bool Center MEMBER Center)
     Q_PROPERTY(bool Transparent MEMBER Transparent)
+    Q_PROPERTY(QColor TransparentColor MEMBER TransparentColor)
 public:
     explicit TfrxPictureView(QObject* owner = nullptr);
     ~TfrxPictureView() override;
@@ -36,6 +38,10 @@ public:
     bool IsEmpty() const { return FPicture.isEmpty(); }
     // The decoded picture (null when empty).
     const QImage& Image() const { return FImage; }
+    // The picture as outputs draw it: with Transparent, its pixels of
+    // TransparentColor let what lies below show through (a stamp over text).
+    // Null when empty.
+    std::shared_ptr<const QImage> PrintedImage() const;
 
     // Format recognised from the first bytes, or empty.
     static QString DetectFormat(const QByteArray& bytes);
@@ -52,9 +58,17 @@ public:
     bool KeepAspectRatio = true;
     bool Center = false;
     bool Transparent = false;
+    QColor TransparentColor = QColor(Qt::white);
 
 private:
     QByteArray FPicture;
     QImage FImage;
     QString FFormat;
+    struct Printed {
+        qint64 image = 0;
+        bool transparent = false;
+        QRgb color = 0;
+        std::shared_ptr<const QImage> picture;
+    };
+    mutable Printed FPrinted;
 };

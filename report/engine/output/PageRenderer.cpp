@@ -1,6 +1,7 @@
 #include "report/engine/output/PageRenderer.h"
 
 #include "report/engine/output/FillPainter.h"
+#include "report/engine/output/FramePainter.h"
 #include "report/engine/prepare/TextLayout.h"
 #include "report/engine/views/MemoHtmlText.h"
 
@@ -14,54 +15,14 @@
 namespace jx::engine {
 namespace {
 
-constexpr double kMmPerPoint = 25.4 / 72.0;
-
-Qt::PenStyle penStyleOf(frx::TfrxFrameStyle style) {
-    switch (style) {
-    case frx::fsDash: return Qt::DashLine;
-    case frx::fsDot: return Qt::DotLine;
-    case frx::fsDashDot: return Qt::DashDotLine;
-    case frx::fsDashDotDot: return Qt::DashDotDotLine;
-    case frx::fsSolid:
-    case frx::fsDouble: break;
-    }
-    return Qt::SolidLine;
-}
-
-QPen penOf(const TfrxFrame& frame, double k) {
-    QPen pen(frame.Color.isValid() ? frame.Color : QColor(Qt::black));
-    pen.setWidthF(qMax(frame.Width, 0.0) * kMmPerPoint * k);
-    pen.setStyle(frame.Width > 0 ? penStyleOf(frame.Style) : Qt::NoPen);
-    pen.setCapStyle(Qt::FlatCap);
-    return pen;
-}
+QPen penOf(const TfrxFrame& frame, double k) { return FramePen(frame, k); }
 
 QRectF toDevice(const QRectF& mm, double k) {
     return QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k);
 }
 
-// A double frame line is two thin lines a line width apart.
-void drawFrameLine(QPainter& painter, const TfrxFrame& frame, double k, QPointF a, QPointF b, QPointF inward) {
-    QPen pen = penOf(frame, k);
-    if (frame.Style != frx::fsDouble) {
-        painter.setPen(pen);
-        painter.drawLine(a, b);
-        return;
-    }
-    const double w = pen.widthF();
-    pen.setWidthF(w / 3);
-    painter.setPen(pen);
-    painter.drawLine(a - inward * (w / 3), b - inward * (w / 3));
-    painter.drawLine(a + inward * (w / 3), b + inward * (w / 3));
-}
-
 void drawFrame(QPainter& painter, const PreparedObject& o, const QRectF& r, double k) {
-    const TfrxFrame& f = o.Frame;
-    if (!f.Typ || f.Width <= 0) return;
-    if (f.Typ.testFlag(frx::ftTop)) drawFrameLine(painter, f, k, r.topLeft(), r.topRight(), {0, 1});
-    if (f.Typ.testFlag(frx::ftBottom)) drawFrameLine(painter, f, k, r.bottomLeft(), r.bottomRight(), {0, -1});
-    if (f.Typ.testFlag(frx::ftLeft)) drawFrameLine(painter, f, k, r.topLeft(), r.bottomLeft(), {1, 0});
-    if (f.Typ.testFlag(frx::ftRight)) drawFrameLine(painter, f, k, r.topRight(), r.bottomRight(), {-1, 0});
+    PaintFrame(painter, o.Frame, r, k);
 }
 
 // A justified line: the room left over goes into the gaps between words,
@@ -115,8 +76,9 @@ void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, doubl
     if (s.Html && HtmlText::HasMarkup(o.Text)) html.emplace(o.Text);
     const LaidOutText laid =
         html ? LayoutText(html->Text(), font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap,
-                          html->Formats(font))
-             : LayoutText(o.Text, font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap);
+                          html->Formats(font), s.ParagraphGap * k)
+             : LayoutText(o.Text, font, painter.device(), inner.width(), s.LineSpacing * k, s.WordWrap, {},
+                          s.ParagraphGap * k);
     const qreal textHeight = laid.height() - (laid.lines.empty() ? 0 : s.LineSpacing * k);
     qreal y = inner.top();
     if (s.VAlign == frx::vaBottom) y = inner.bottom() - textHeight;
@@ -136,14 +98,14 @@ void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, doubl
     painter.setFont(font);
     painter.setPen(s.Font.Color.isValid() ? s.Font.Color : QColor(Qt::black));
     for (const LaidOutLine& line : laid.lines) {
-        qreal x = inner.left();
+        qreal x = inner.left() + line.indent;
         if (s.HAlign == frx::haRight) x = inner.right() - line.width;
         else if (s.HAlign == frx::haCenter) x = inner.left() + (inner.width() - line.width) / 2;
         if (html)
             html->DrawLine(painter, line.start, int(line.text.size()), font,
                            s.Font.Color.isValid() ? s.Font.Color : QColor(Qt::black), QPointF(x, y + laid.ascent));
         else if (s.HAlign == frx::haBlock && !line.paragraphEnd)
-            drawJustified(painter, line, font, QPointF(x, y + laid.ascent), inner.width());
+            drawJustified(painter, line, font, QPointF(x, y + laid.ascent), inner.width() - line.indent);
         else
             painter.drawText(QPointF(x, y + laid.ascent), line.text);
         y += laid.lineHeight;
@@ -240,7 +202,8 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const PreparedObject& o : page.Objects) {
         if (!o.Printable && target == RenderTarget::Output) continue;
-        const QRectF r = toDevice(o.Rect, k);
+        QRectF r = toDevice(o.Rect, k);
+        if (o.Kind != PreparedKind::Line && o.Kind != PreparedKind::Background) r = PaintShadow(painter, o.Frame, r, k);
         switch (o.Kind) {
         case PreparedKind::Text:
             fillBox(painter, o, r, k);
@@ -255,6 +218,11 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
         case PreparedKind::Line:
             painter.setPen(penOf(o.Frame, k));
             painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
+            if (o.Drawing) {
+                painter.save();
+                o.Drawing->Draw(painter, r, k);
+                painter.restore();
+            }
             break;
         case PreparedKind::Shape: drawShape(painter, o, r, k); break;
         case PreparedKind::Background: fillBox(painter, o, r, k); break;

@@ -34,7 +34,7 @@ bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.Font == b.Font && a.HAlign == b.HAlign && a.VAlign == b.VAlign && a.WordWrap == b.WordWrap &&
            a.Clipped == b.Clipped && a.GapX == b.GapX && a.GapY == b.GapY && a.LineSpacing == b.LineSpacing &&
            a.CharSpacing == b.CharSpacing && a.Rotation == b.Rotation && a.Underlines == b.Underlines &&
-           a.Html == b.Html;
+           a.Html == b.Html && a.ParagraphGap == b.ParagraphGap;
 }
 
 // Views put back what their data step changed, even when a step failed.
@@ -76,13 +76,14 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight*
         if (memo->AutoWidth) o.Rect.setWidth(FMeasurer.WidthOf(o.Text, *o.Style));
     } else if (auto* picture = qobject_cast<TfrxPictureView*>(&view)) {
         o.Kind = PreparedKind::Picture;
-        if (!picture->Image().isNull()) o.Picture = std::make_shared<const QImage>(picture->Image());
+        o.Picture = picture->PrintedImage();
         o.PictureStretched = picture->Stretched;
         o.KeepAspectRatio = picture->KeepAspectRatio;
         o.Center = picture->Center;
     } else if (auto* line = qobject_cast<TfrxLineView*>(&view)) {
         o.Kind = PreparedKind::Line;
         o.Diagonal = line->Diagonal;
+        o.Drawing = line->Drawing();
         o.Fill = QColor();
         o.AreaFill = nullptr;
     } else if (auto* shape = qobject_cast<TfrxShapeView*>(&view)) {

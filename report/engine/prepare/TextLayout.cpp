@@ -42,7 +42,8 @@ QStringList paragraphsOf(const QString& text) {
 } // namespace
 
 LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
-                       qreal lineSpacing, bool wordWrap, const QList<QTextLayout::FormatRange>& formats) {
+                       qreal lineSpacing, bool wordWrap, const QList<QTextLayout::FormatRange>& formats,
+                       qreal indent) {
     LaidOutText result;
     const QFontMetricsF metrics(font, device);
     result.ascent = metrics.ascent();
@@ -59,14 +60,15 @@ LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevic
             const int to = std::min(f.start + f.length, paragraphStart + int(paragraph.size())) - paragraphStart;
             if (to > from) own.push_back({from, to - from, f.format});
         }
+        const qreal first = paragraph.isEmpty() ? 0 : indent;
         if (own.isEmpty()) {
             if (!wordWrap || paragraph.isEmpty()) {
-                result.lines.push_back({paragraph, metrics.horizontalAdvance(paragraph), true, paragraphStart});
+                result.lines.push_back({paragraph, metrics.horizontalAdvance(paragraph), true, paragraphStart, first});
                 continue;
             }
             const qreal whole = metrics.horizontalAdvance(paragraph);
-            if (whole <= width) {
-                result.lines.push_back({paragraph, whole, true, paragraphStart});
+            if (whole + first <= width) {
+                result.lines.push_back({paragraph, whole, true, paragraphStart, first});
                 continue;
             }
         }
@@ -77,10 +79,11 @@ LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevic
         layout.setFormats(QVector<QTextLayout::FormatRange>(own.begin(), own.end()));
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(wordWrap ? qMax<qreal>(width, 1) : qreal(1e7));
+            const qreal in = line.lineNumber() == 0 ? first : 0;
+            line.setLineWidth(wordWrap ? qMax<qreal>(width - in, 1) : qreal(1e7));
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
-            result.lines.push_back({part, line.naturalTextWidth(), false, paragraphStart + line.textStart()});
+            result.lines.push_back({part, line.naturalTextWidth(), false, paragraphStart + line.textStart(), in});
         }
         layout.endLayout();
         if (!result.lines.empty()) result.lines.back().paragraphEnd = true;
@@ -107,25 +110,27 @@ QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unit
 }
 
 LaidOutText LayoutMemoText(const QString& text, const TextStyle& style, const QFont& font, const QPaintDevice* device,
-                           qreal width, qreal lineSpacing, bool wordWrap) {
-    if (!style.Html || !HtmlText::HasMarkup(text)) return LayoutText(text, font, device, width, lineSpacing, wordWrap);
+                           double unitsPerMm, qreal width, qreal lineSpacing, bool wordWrap) {
+    const qreal indent = style.ParagraphGap * unitsPerMm;
+    if (!style.Html || !HtmlText::HasMarkup(text))
+        return LayoutText(text, font, device, width, lineSpacing, wordWrap, {}, indent);
     const HtmlText html(text);
-    return LayoutText(html.Text(), font, device, width, lineSpacing, wordWrap, html.Formats(font));
+    return LayoutText(html.Text(), font, device, width, lineSpacing, wordWrap, html.Formats(font), indent);
 }
 
 double TextMeasurer::HeightOf(const QString& text, const TextStyle& style, double widthMm) const {
     const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
     const double inner = (widthMm - 2 * style.GapX) * kUnitsPerMm;
     const LaidOutText laid =
-        LayoutMemoText(text, style, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
+        LayoutMemoText(text, style, font, &FDevice, kUnitsPerMm, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
     return laid.height() / kUnitsPerMm + 2 * style.GapY;
 }
 
 double TextMeasurer::WidthOf(const QString& text, const TextStyle& style) const {
     const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
-    const LaidOutText laid = LayoutMemoText(text, style, font, &FDevice, 0, 0, false);
+    const LaidOutText laid = LayoutMemoText(text, style, font, &FDevice, kUnitsPerMm, 0, 0, false);
     qreal widest = 0;
-    for (const LaidOutLine& line : laid.lines) widest = qMax(widest, line.width);
+    for (const LaidOutLine& line : laid.lines) widest = qMax(widest, line.width + line.indent);
     return widest / kUnitsPerMm + 2 * style.GapX;
 }
 
@@ -134,7 +139,7 @@ std::pair<QString, QString> TextMeasurer::SplitText(const QString& text, const T
     const QFont font = DeviceFont(style, &FDevice, kUnitsPerMm);
     const double inner = (widthMm - 2 * style.GapX) * kUnitsPerMm;
     const LaidOutText laid =
-        LayoutMemoText(text, style, font, &FDevice, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
+        LayoutMemoText(text, style, font, &FDevice, kUnitsPerMm, inner, style.LineSpacing * kUnitsPerMm, style.WordWrap);
     const double lineMm = laid.lineHeight / kUnitsPerMm;
     const int total = int(laid.lines.size());
     const int fit = lineMm > 0 ? std::clamp(int((heightMm - 2 * style.GapY) / lineMm + 1e-9), 0, total) : total;
@@ -146,6 +151,17 @@ std::pair<QString, QString> TextMeasurer::SplitText(const QString& text, const T
         QString first = html.SourceBefore(at);
         while (first.endsWith(u'\n')) first.chop(1);
         return {first, html.SourceFrom(at)};
+    }
+    if (style.ParagraphGap != 0) {
+        // Cut between the lines, so that only real paragraphs start indented.
+        if (fit >= total) return {text, QString()};
+        QString normal = text;
+        normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const int at = laid.lines[std::size_t(fit)].start;
+        QString first = normal.left(at);
+        while (first.endsWith(u'\n')) first.chop(1);
+        return {first, normal.mid(at)};
     }
     QStringList first, rest;
     for (int i = 0; i < total; ++i) (i < fit ? first : rest) << laid.lines[std::size_t(i)].text;
@@ -166,6 +182,7 @@ TextStyle MemoTextStyle(const TfrxCustomMemoView& memo, bool highlighted) {
     style.Rotation = memo.Rotation;
     style.Underlines = memo.Underlines;
     style.Html = memo.AllowHTMLTags;
+    style.ParagraphGap = memo.ParagraphGap;
     return style;
 }
 

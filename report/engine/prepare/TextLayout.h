@@ -27,6 +27,7 @@ struct LaidOutLine {
     qreal width = 0;         // device units
     bool paragraphEnd = true; // false for a line that word wrap broke
     int start = 0;            // where the line starts in the text (line ends as "\n")
+    qreal indent = 0;         // device units; the first line of a paragraph
 };
 
 struct LaidOutText {
@@ -42,14 +43,16 @@ QFont DeviceFont(const TextStyle& style, const QPaintDevice* device, double unit
 // Splits the text at its line ends ("\r\n", "\n", "\r") and, with wordWrap,
 // breaks each paragraph to the width (device units of `device`). `formats`
 // (offsets into the text with "\n" line ends) make parts of it bold,
-// smaller ...
+// smaller ...; the first line of each paragraph starts `indent` in.
 LaidOutText LayoutText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
-                       qreal lineSpacing, bool wordWrap, const QList<QTextLayout::FormatRange>& formats = {});
+                       qreal lineSpacing, bool wordWrap, const QList<QTextLayout::FormatRange>& formats = {},
+                       qreal indent = 0);
 
-// A memo's text laid out in its style: with its HTML tags applied when it
-// allows them (lines then start at offsets of the text without its tags).
+// A memo's text laid out in its style at unitsPerMm device units per mm:
+// with its HTML tags applied when it allows them (lines then start at
+// offsets of the text without its tags) and its paragraphs indented.
 LaidOutText LayoutMemoText(const QString& text, const TextStyle& style, const QFont& font, const QPaintDevice* device,
-                           qreal width, qreal lineSpacing, bool wordWrap);
+                           double unitsPerMm, qreal width, qreal lineSpacing, bool wordWrap);
 
 // Measures texts in millimetres for preparation.
 class TextMeasurer {

@@ -35,6 +35,7 @@ struct TextStyle {
     int Rotation = 0;       // degrees, counter-clockwise
     bool Underlines = false; // ruled lines under the text lines
     bool Html = false;       // the text holds HTML tags (AllowHTMLTags)
+    double ParagraphGap = 0; // mm the first line of each paragraph is indented
 };
 
 struct PreparedObject {

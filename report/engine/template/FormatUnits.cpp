@@ -20,12 +20,14 @@ constexpr UnitEntry kUnits[] = {
     {"TfrxReportComponent", "Top", FileUnit::ScreenToMm},
     {"TfrxReportComponent", "Width", FileUnit::ScreenToMm},
     {"TfrxReportComponent", "Height", FileUnit::ScreenToMm},
-    {"TfrxView", "Frame.Width", FileUnit::ScreenToPoint},
     {"TfrxCustomMemoView", "GapX", FileUnit::ScreenToMm},
     {"TfrxCustomMemoView", "GapY", FileUnit::ScreenToMm},
     {"TfrxCustomMemoView", "LineSpacing", FileUnit::ScreenToMm},
     {"TfrxCustomMemoView", "CharSpacing", FileUnit::ScreenToMm},
+    {"TfrxCustomMemoView", "ParagraphGap", FileUnit::ScreenToMm},
     {"TfrxShapeView", "Curve", FileUnit::ScreenToMm},
+    {"TfrxLineView", "ArrowLength", FileUnit::ScreenToMm},
+    {"TfrxLineView", "ArrowWidth", FileUnit::ScreenToMm},
     {"TfrxDataBand", "ColumnWidth", FileUnit::ScreenToMm},
     {"TfrxDataBand", "ColumnGap", FileUnit::ScreenToMm},
     // Report pages: paper, margins and ColumnWidth are millimetres in both.
@@ -37,7 +39,12 @@ constexpr double kPointsPerScreenUnit = 72.0 / 96.0;
 } // namespace
 
 FileUnit fileUnitOf(const QMetaObject& meta, const QString& property) {
+    // Every width of a view's frame: its sides, its shadow, a highlight's frame.
+    const bool frameWidth =
+        (property.startsWith(QLatin1String("Frame.")) || property.startsWith(QLatin1String("Highlight.Frame."))) &&
+        property.endsWith(QLatin1String("Width"));
     for (const QMetaObject* m = &meta; m; m = m->superClass()) {
+        if (frameWidth && qstrcmp(m->className(), "TfrxView") == 0) return FileUnit::ScreenToPoint;
         for (const UnitEntry& e : kUnits)
             if (qstrcmp(m->className(), e.className) == 0 && property == QLatin1String(e.property)) return e.unit;
     }

@@ -11,12 +11,7 @@
 namespace jx::test {
 namespace {
 
-const QColor kCyan(0, 255, 255);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kYellow(255, 255, 0);
-const QColor kLime(0, 255, 0);
+using namespace colours;
 
 struct Sample {
     double fx, fy;
@@ -80,7 +75,7 @@ TEST(HighlightSettings, BothFormsAreReadIntoTheMemo) {
     EXPECT_EQ(first.FillType, frxfill::ftGradient);
     EXPECT_EQ(first.Fill.StartColor, kRed);
     EXPECT_EQ(first.Frame.Typ, frx::TfrxFrameTypes(frx::ftLeft | frx::ftRight | frx::ftTop | frx::ftBottom));
-    EXPECT_DOUBLE_EQ(first.Frame.Width, 4);
+    EXPECT_DOUBLE_EQ(first.Frame.Width, 3); // points
     EXPECT_FALSE(list->Highlights[1].ApplyFrame);
     EXPECT_EQ(list->Highlights[1].Color, kYellow);
     EXPECT_TRUE(single->Highlight.ApplyFrame);

@@ -11,6 +11,17 @@
 
 namespace jx::test {
 
+// The colours templates of these tests paint, as the pages show them.
+namespace colours {
+inline const QColor kRed(255, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kLime(0, 255, 0);
+inline const QColor kYellow(255, 255, 0);
+inline const QColor kCyan(0, 255, 255);
+inline const QColor kWhite(255, 255, 255);
+} // namespace colours
+
 // A page rendered at `dpi`, as printers and PDF draw it.
 QImage RenderAt(const engine::PreparedPage& page, double dpi);
 // The colour at a point of a placed object, given as fractions of its
