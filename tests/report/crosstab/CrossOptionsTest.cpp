@@ -25,14 +25,21 @@ constexpr double kPixel = 25.4 / 96;
 
 // A table filled here, every part `kCellWidth` x `kCellHeight` mm unless
 // measured.
-TfrxCrossView* FixedTable(TfrxBand* band) {
-    TfrxCrossView* cross = AddCross(band, kCross);
+TfrxCrossView* FixedTable(TfrxBand* band, const QString& name = kCross) {
+    TfrxCrossView* cross = AddCross(band, name);
     cross->ClearBeforePrint = false;
     cross->AutoSize = false;
     engine::CrossMemos& memos = cross->PartMemos();
     for (auto* part : {&memos.Cells, &memos.Rows, &memos.Columns, &memos.RowTotals, &memos.ColumnTotals, &memos.Corner})
         for (auto& memo : *part) memo->SetBounds(0, 0, kCellWidth, kCellHeight);
     return cross;
+}
+
+// Rows "R01", "R02" ... (`prefix` for R) of one column, the row's number
+// in its cell.
+void AddRows(TfrxCrossView* cross, int count, const QString& prefix = QStringLiteral("R"),
+             const QString& column = QStringLiteral("C")) {
+    for (int r = 1; r <= count; ++r) cross->AddValue({prefix + QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'))}, {column}, {r});
 }
 
 // Shapes the view left on a page: the table's outer frames.
@@ -76,8 +83,7 @@ TEST_P(CrossBorder, EachPrintedPieceGetsOneFrameRoundItsCells) {
         memo->Frame.Typ = {};
         memo->Frame.Color = QColor(Qt::blue);
     }
-    for (int r = 1; r <= GetParam().rows; ++r)
-        cross->AddValue({QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("C")}, {r});
+    AddRows(cross, GetParam().rows);
     ASSERT_TRUE(b.Prepare());
     ASSERT_EQ(b.PageCount(), GetParam().rows > 40 ? 2 : 1);
     for (int p = 0; p < b.PageCount(); ++p) {
@@ -317,7 +323,7 @@ TEST_P(CrossKeepTogether, ATableThatWouldSplitStartsOnTheNextPageWhenThatSparesT
     auto* summary = b.Band<TfrxReportSummary>(QStringLiteral("Summary"), 20);
     TfrxCrossView* cross = FixedTable(summary);
     cross->KeepTogether = c.keep;
-    for (int r = 1; r <= c.rows; ++r) cross->AddValue({QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("C")}, {r});
+    AddRows(cross, c.rows);
     ASSERT_TRUE(b.Prepare());
     EXPECT_EQ(b.PageCount(), c.pages);
     int first = -1;
@@ -350,7 +356,7 @@ TEST(CrossKeepTogether, APrintToCupsPutsTheKeptTableOnTheNextSheet) {
     auto* summary = b.Band<TfrxReportSummary>(QStringLiteral("Summary"), 20);
     TfrxCrossView* cross = FixedTable(summary);
     cross->KeepTogether = true;
-    for (int r = 1; r <= 30; ++r) cross->AddValue({QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("C")}, {r});
+    AddRows(cross, 30);
     b.Report.PrintOptions.ShowDialog = false;
     b.Report.PrintTitle = UniqueTitle(QStringLiteral("crosskeep"));
     const QDateTime since = QDateTime::currentDateTime();
@@ -388,16 +394,12 @@ TEST_P(CrossBeside, TheNextTableGoesToTheRightDownTheSamePages) {
     ReportBuilder b;
     auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 30);
     TfrxCrossView* first = FixedTable(title);
-    TfrxCrossView* second = AddCross(title, QStringLiteral("Cross2"));
-    second->ClearBeforePrint = false;
-    second->AutoSize = false;
-    for (auto& memo : second->PartMemos().Cells) memo->SetBounds(0, 0, kCellWidth, kCellHeight);
-    for (auto& memo : second->PartMemos().Rows) memo->SetBounds(0, 0, kCellWidth, kCellHeight);
+    TfrxCrossView* second = FixedTable(title, QStringLiteral("Cross2"));
     first->NextCross = QStringLiteral("Cross2");
     first->NextCrossGap = 10;
     if (c.circle) second->NextCross = kCross;
-    for (int r = 1; r <= c.firstRows; ++r) first->AddValue({QStringLiteral("A%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("甲")}, {r});
-    for (int r = 1; r <= c.secondRows; ++r) second->AddValue({QStringLiteral("B%1").arg(r, 2, 10, QLatin1Char('0'))}, {QStringLiteral("乙")}, {r});
+    AddRows(first, c.firstRows, QStringLiteral("A"), QStringLiteral("甲"));
+    AddRows(second, c.secondRows, QStringLiteral("B"), QStringLiteral("乙"));
     auto* summary = b.Band<TfrxReportSummary>(QStringLiteral("Summary"), 10);
     b.Memo(summary, QStringLiteral("After"), QStringLiteral("表后"));
     ASSERT_TRUE(b.Prepare());
