@@ -71,5 +71,49 @@ TEST(PrintedViews, ABarCodeACrossTableAndGradientsReachThePrintedPdf) {
     if (!::testing::Test::HasFailure()) RemovePrintedPdfs(report.PrintTitle);
 }
 
+// Memos with HTML tags, a highlight's gradient and a drop shadow, and an
+// arrowhead, printed through CUPS and read back from the PDF.
+TEST(PrintedViews, HtmlTagsHighlightsShadowsAndArrowsReachThePrintedPdf) {
+    if (!HaveDefaultPrinter()) GTEST_SKIP() << "no CUPS default printer";
+    TfrxReport report(nullptr);
+    report.LoadFromFile(Fr3Path(QStringLiteral("printedmemos.fr3")));
+    ASSERT_TRUE(report.PrepareReport());
+    report.PrintOptions.ShowDialog = false;
+    report.PrintTitle = UniqueTitle(QStringLiteral("memos"));
+    const QDateTime since = QDateTime::currentDateTime();
+    report.Print();
+    const QString pdf = WaitForPrintedPdf(report.PrintTitle, since);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = PdfText(pdf).simplified();
+    for (const char* expected : {"PRINTED BOLD REDPART <KEPT>", "HIGHLIGHTED", "SHADOW"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("<b>"))) << text.toStdString();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QImage page = PdfPage(pdf, 150, folder.path());
+    ASSERT_FALSE(page.isNull());
+    const engine::PreparedPage& prepared = report.PreviewPages().Page(0);
+    auto rectOf = [&](const char* view) {
+        const auto objects = ObjectsNamed(prepared, QString::fromLatin1(view));
+        return objects.size() == 1 ? objects[0]->Rect : QRectF();
+    };
+    auto at = [&](const char* view, double fx, double fy) { return ColourIn(page, rectOf(view), fx, fy); };
+    EXPECT_TRUE(Near(at("HighMemo", 0.95, 0.06), QColor(0, 255, 0), 50)) << at("HighMemo", 0.95, 0.06);
+    EXPECT_TRUE(Near(at("HighMemo", 0.95, 0.94), QColor(0, 0, 255), 50)) << at("HighMemo", 0.95, 0.94);
+    EXPECT_TRUE(Near(at("ShadowMemo", 0.98, 0.6), QColor(0, 128, 0), 50)) << at("ShadowMemo", 0.98, 0.6);
+    EXPECT_TRUE(Near(at("ShadowMemo", 0.98, 0.04), QColor(Qt::white), 30)) << at("ShadowMemo", 0.98, 0.04);
+    int red = 0;
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 20; ++y)
+            if (Near(at("HtmlMemo", x / 400.0, y / 20.0), QColor(255, 0, 0), 70)) ++red;
+    EXPECT_GT(red, 50);
+    // Inside the solid head: 8 screen units back from the end, 2 across.
+    const QRectF line = rectOf("ArrowLine");
+    const QRectF head(line.right() - 8 * 25.4 / 96, line.top() + 2 * 25.4 / 96, 0, 0);
+    EXPECT_TRUE(Near(ColourIn(page, head, 0, 0), QColor(255, 0, 0), 60)) << ColourIn(page, head, 0, 0);
+    if (!::testing::Test::HasFailure()) RemovePrintedPdfs(report.PrintTitle);
+}
+
 } // namespace
 } // namespace jx::test
