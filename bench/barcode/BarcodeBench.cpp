@@ -1,7 +1,9 @@
 // A 10,000-record report with a Code 128 bar code per row, prepared and
 // written as PDF, against the same report without the bar codes, measured in
 // the same run. Goal: the report with bar codes reaches at least half the
-// records per second and pages per second of the one without.
+// records per second and pages per second of the one without. Each figure is
+// the median of five rounds, so that the first, cold round of whichever
+// report goes first does not count.
 #include "bench/support/ReportBenchSteps.h"
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxDBDataset.h"
@@ -27,7 +29,7 @@ constexpr int kRecords = 10000;
 using jx::bench::add;
 using jx::bench::medianSeconds;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 std::unique_ptr<TFDMemTable> sampleTable() {
     auto table = std::make_unique<TFDMemTable>();

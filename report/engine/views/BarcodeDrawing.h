@@ -7,14 +7,14 @@
 #include "report/engine/TfrxFont.h"
 #include "report/engine/TfrxTypes.h"
 #include "report/engine/ViewDrawing.h"
+#include "report/engine/views/BarcodeFace.h"
 
-#include <QByteArray>
 #include <QColor>
-#include <QFont>
 #include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -37,7 +37,7 @@ struct BarcodeLook {
 // What zint encodes and how large it is drawn.
 struct BarcodeRecipe {
     int Symbology = 0;
-    QByteArray Data;           // UTF-8
+    QString Data;
     bool ShowText = false;     // zint's readable text
     int Option2 = 0;
     int InputModeFlags = 0;
@@ -53,7 +53,8 @@ struct BarcodeRecipe {
 
 class BarcodeDrawing : public ViewDrawing {
 public:
-    BarcodeDrawing(BarcodeRecipe recipe, const BarcodeLook& look);
+    // face: the font of the readable text, shared by the view's drawings.
+    BarcodeDrawing(BarcodeRecipe recipe, const BarcodeLook& look, std::shared_ptr<const BarcodeFace> face);
     // A drawing of data refused before encoding.
     BarcodeDrawing(const QString& error, const BarcodeLook& look);
     // Nothing to draw (no data).
@@ -77,24 +78,31 @@ private:
         double Size;  // font size
         int HAlign;   // 0 centre, 1 left, 2 right
         QString Text;
+        std::vector<quint32> Glyphs; // of the face; empty: drawn as text
     };
     struct Shapes {
         // Bars as rectangles: outputs draw them as one rectangle operation
-        // each (PDF "re"), far shorter than paths.
+        // each (PDF "re"), far shorter than paths. Bars that share their top
+        // and height are kept one unit high at the top, and stretched by
+        // the drawing's transform, so their numbers stay short.
         std::vector<QRectF> Rects;
+        double BarsTop = 0;
+        double BarsHeight = 1;
         QPainterPath Others;  // hexagons and dots
         QPainterPath Ground;  // shapes in the ground colour over the bars
         std::vector<Label> Labels;
         QSizeF Size;          // zint units
         double UnitsPerMm = 1;
         QString Error;
-        QFont Font;           // of the labels, before sizing
     };
     const Shapes& laidOut() const;
     void layOut(Shapes& shapes) const;
+    // offset: of the symbol's origin in the painter's coordinates.
+    void drawLabel(QPainter& painter, const Label& label, double scale, double unitsPerMm, QPointF offset) const;
 
     BarcodeRecipe FRecipe;
     BarcodeLook FLook;
+    std::shared_ptr<const BarcodeFace> FFace;
     bool FEncode = false;
     mutable std::once_flag FOnce;
     mutable Shapes FShapes;

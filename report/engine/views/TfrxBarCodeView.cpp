@@ -109,7 +109,7 @@ std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::MakeDrawing(cons
     } else {
         jx::engine::BarcodeRecipe recipe;
         recipe.Symbology = zintSymbology(BarType);
-        recipe.Data = data.toUtf8();
+        recipe.Data = data;
         recipe.ShowText = ShowText;
         if (CalcCheckSum && optionalCheckDigit(recipe.Symbology)) recipe.Option2 = 1;
         if (recipe.Symbology == BARCODE_GS1_128) recipe.InputModeFlags = GS1PARENS_MODE;
@@ -129,14 +129,14 @@ std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarCodeView::MakeDrawing(cons
             trial->show_hrt = recipe.ShowText;
             trial->option_2 = recipe.Option2;
             trial->input_mode |= recipe.InputModeFlags;
-            if (trial.Encode(recipe.Data)) {
+            if (trial.Encode(data.toUtf8())) {
                 FBesideBars = trial->vector->height - 2 * trial->height;
                 FBesideBarsKey = besideKey;
                 if (!AutoSize && length > 0) recipe.UnitsPerMm = trial->vector->width / length;
             }
         }
         recipe.Height = float(std::max(1.0, (thickness * recipe.UnitsPerMm - FBesideBars) / 2));
-        drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look);
+        drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look, jx::engine::BarcodeFace::Keep(FFace, look.Font));
     }
     return drawing;
 }

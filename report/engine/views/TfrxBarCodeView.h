@@ -70,6 +70,8 @@ private:
     DrawnSettings Settings() const;
     std::shared_ptr<const jx::engine::ViewDrawing> MakeDrawing(const QString& data, const jx::engine::BarcodeLook& look) const;
     mutable jx::engine::LastDrawing<std::tuple<QString, jx::engine::BarcodeLook, DrawnSettings>> FLast;
+    // The readable text's font, shared by the drawings.
+    mutable std::shared_ptr<const jx::engine::BarcodeFace> FFace;
     // Zint units beside the bars (text, guard bars) for a symbology and text setting.
     mutable int FBesideBarsKey = -1;
     mutable double FBesideBars = 0;

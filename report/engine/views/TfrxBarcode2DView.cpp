@@ -50,14 +50,14 @@ std::shared_ptr<const jx::engine::ViewDrawing> TfrxBarcode2DView::MakeDrawing(co
     } else {
         jx::engine::BarcodeRecipe recipe;
         recipe.Symbology = zintSymbology(BarType);
-        recipe.Data = data.toUtf8();
+        recipe.Data = data;
         recipe.QuietZone = std::max(0, QuietZone);
         const bool turned = look.Rotation == 90 || look.Rotation == 270;
         recipe.Box = turned ? QSizeF(Height(), Width()) : QSizeF(Width(), Height());
         // Modules of 4 × Zoom pixels, smaller where the symbol would not fit.
         recipe.MinUnitsPerMm = 2 / (4 * std::max(0.01, Zoom) * 25.4 / 96);
         if (ShowText) recipe.TextBelow = data;
-        drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look);
+        drawing = std::make_shared<BarcodeDrawing>(std::move(recipe), look, jx::engine::BarcodeFace::Keep(FFace, look.Font));
     }
     return drawing;
 }

@@ -61,4 +61,6 @@ private:
     DrawnSettings Settings() const;
     std::shared_ptr<const jx::engine::ViewDrawing> MakeDrawing(const QString& data, const jx::engine::BarcodeLook& look) const;
     mutable jx::engine::LastDrawing<std::tuple<QString, jx::engine::BarcodeLook, DrawnSettings>> FLast;
+    // The readable text's font, shared by the drawings.
+    mutable std::shared_ptr<const jx::engine::BarcodeFace> FFace;
 };

@@ -2,6 +2,7 @@
 // read back with real bar code readers.
 #include "tests/report/prepare/PrepareFixture.h"
 #include "tests/report/views/BarcodeDecoder.h"
+#include "tests/support/PrintedOutput.h"
 
 #include "report/engine/designer/WorkspacePainter.h"
 #include "report/engine/output/PageRenderer.h"
@@ -12,8 +13,10 @@
 #include "report/engine/views/TfrxBarcode2DView.h"
 
 #include <QMetaEnum>
+#include <QMultiMap>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using jx::engine::BarcodeDrawing;
@@ -21,6 +24,7 @@ using jx::engine::PreparedKind;
 using jx::engine::PreparedObject;
 using jx::test::DecodeBarcodes;
 using jx::test::Reader;
+using jx::test::RunTool;
 using jx::test::ReportBuilder;
 
 namespace {
@@ -365,3 +369,133 @@ TEST(BarcodeClasses, AreRegisteredUnderTheirTemplateNames) {
 }
 
 } // namespace
+
+namespace {
+
+QImage PdfPage(const QString& pdf, int dpi) {
+    const QString base = pdf + QStringLiteral(".page");
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// The words pdftotext finds with their boxes (points): "word" -> box.
+QMultiMap<QString, QRectF> PdfWords(const QString& pdf) {
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QMultiMap<QString, QRectF> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        words.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return words;
+}
+
+struct LookCase {
+    const char* name;
+    bool twoDimensional;
+    int barType;
+    const char* text;
+    int rotation;
+};
+
+std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << c.name; }
+
+class PrintedLook : public ::testing::TestWithParam<LookCase> {};
+
+} // namespace
+
+// The PDF and the preview draw the same bars and readable text in the same
+// places: the page rendered from the PDF and the preview's picture of it
+// differ only in the smoothing of edges.
+TEST_P(PrintedLook, PdfPageMatchesThePreviewPicture) {
+    const LookCase& c = GetParam();
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 60);
+    const QRectF box = c.rotation == 90 ? QRectF(20, 2, 30, 55) : QRectF(20, 2, 70, 45);
+    if (c.twoDimensional) {
+        auto* view = AddView<TfrxBarcode2DView>(title, QStringLiteral("Code"), box);
+        view->BarType = frxbar::TfrxBarcode2DType(c.barType);
+        view->Text = QString::fromUtf8(c.text);
+        view->Rotation = c.rotation;
+        view->ShowText = true;
+    } else {
+        auto* view = AddView<TfrxBarCodeView>(title, QStringLiteral("Code"), box);
+        view->BarType = frxbar::TfrxBarcodeType(c.barType);
+        view->Text = QString::fromUtf8(c.text);
+        view->Rotation = c.rotation;
+        view->Zoom = 2;
+        view->Font.Size = 12;
+    }
+    ASSERT_TRUE(b.Prepare());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("look.pdf"));
+    jx::engine::ExportToPdf(b.Pages(), pdf);
+    const QImage printed = PdfPage(pdf, 300).convertToFormat(QImage::Format_Grayscale8);
+    const QImage preview = jx::engine::RenderPageImage(b.Pages().Page(0), 300).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(printed.isNull()) << "pdftoppm gave no page";
+    // The two round the page's size to whole pixels each their own way.
+    const QSize common = printed.size().boundedTo(preview.size());
+    ASSERT_LE((printed.size() - common).width() + (printed.size() - common).height(), 2);
+
+    // Edges may fall a pixel apart, and the two smooth glyphs each their own
+    // way; a pixel of the PDF's page that no pixel of the preview next to it
+    // matches is drawn somewhere else (a glyph moved by 0.6 mm gives over
+    // a thousand).
+    const auto isDark = [](const QImage& image, int x, int y) { return image.constScanLine(y)[x] < 128; };
+    int dark = 0, misplaced = 0;
+    for (int y = 1; y + 1 < common.height(); ++y) {
+        for (int x = 1; x + 1 < common.width(); ++x) {
+            dark += isDark(preview, x, y);
+            const bool inPdf = isDark(printed, x, y);
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) matched = isDark(preview, x + dx, y + dy) == inPdf;
+            misplaced += !matched;
+        }
+    }
+    ASSERT_GT(dark, 500) << "nothing drawn";
+    EXPECT_LT(misplaced, 100) << misplaced << " pixels of the PDF's page are not near the preview's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, PrintedLook,
+    ::testing::Values(LookCase{"Code128", false, frxbar::bcCode128, "JX00012345", 0},
+                      LookCase{"Code128Turned", false, frxbar::bcCode128, "JX00012345", 90},
+                      LookCase{"Ean13GuardBars", false, frxbar::bcCodeEAN13, "690123456789", 0},
+                      LookCase{"QrWithText", true, frxbar::bcCodeQR, "JX-QR-0001", 0},
+                      LookCase{"QrWithChineseText", true, frxbar::bcCodeQR, "条码 JX", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The text under a 2D symbol follows the view's font: its size changed
+// between two preparations, the text printed from the same view grows with
+// it, and stays under the symbol.
+TEST(ReadableText, FollowsTheViewsFontBetweenPreparations) {
+    ReportBuilder b;
+    auto* title = b.Band<TfrxReportTitle>(QStringLiteral("Title"), 60);
+    auto* view = AddView<TfrxBarcode2DView>(title, QStringLiteral("Sized"), {10, 2, 50, 50});
+    view->Text = QStringLiteral("SIZE0123");
+    view->ShowText = true;
+    QList<QRectF> boxes;
+    for (double size : {8.0, 16.0}) {
+        view->Font.Size = size;
+        ASSERT_TRUE(b.Prepare());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sized.pdf"));
+        jx::engine::ExportToPdf(b.Pages(), pdf);
+        const QList<QRectF> found = PdfWords(pdf).values(view->Text);
+        ASSERT_EQ(found.size(), 1) << "size " << size;
+        boxes << found.front();
+    }
+    EXPECT_NEAR(boxes[1].height() / boxes[0].height(), 2.0, 0.25);
+    // Both start right under the symbol, whose size does not depend on the
+    // font, and stay inside the view.
+    EXPECT_NEAR(boxes[1].top(), boxes[0].top(), 3);
+    const QRectF onPage = b.RectsOf(0, QStringLiteral("Sized")).at(0);
+    const double points = 72 / 25.4;
+    for (const QRectF& box : boxes) {
+        EXPECT_GT(box.top(), (onPage.top() + 20) * points);
+        EXPECT_LT(box.bottom(), onPage.bottom() * points);
+    }
+}
