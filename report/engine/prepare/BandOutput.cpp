@@ -208,12 +208,15 @@ void TfrxEngine::PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double l
         o.AreaFill = band.PaintedFill();
         FOut->Objects.push_back(std::move(o));
     }
-    std::vector<bool> joined(out.objects.size());
-    for (const BandOutput::Repeat& r : out.repeats)
-        if (r.object < out.objects.size() && (r.mode == frx::dmHide || r.mode == frx::dmMerge))
-            joined[r.object] = LeaveOutRepeat(out.objects[r.object], r.mode, left);
+    // Repeats that go or join the output above are left out.
+    std::vector<bool> joined;
+    for (const BandOutput::Repeat& r : out.repeats) {
+        if (r.object >= out.objects.size() || (r.mode != frx::dmHide && r.mode != frx::dmMerge)) continue;
+        if (joined.empty()) joined.resize(out.objects.size());
+        joined[r.object] = LeaveOutRepeat(out.objects[r.object], r.mode, left);
+    }
     for (std::size_t i = 0; i < out.objects.size(); ++i) {
-        if (joined[i]) continue;
+        if (!joined.empty() && joined[i]) continue;
         PreparedObject& o = out.objects[i];
         o.Rect.translate(left, FCurY);
         FOut->Objects.push_back(std::move(o));
