@@ -61,13 +61,13 @@ struct CrossPrintEvent {
     int rowIndex = 0;
     int columnIndex = 0;
     int cellIndex = 0;
-    QVariantList rowValues;
-    QVariantList columnValues;
+    QVariantList rowValues{};
+    QVariantList columnValues{};
     // Headers: the header's line on its axis and its level, and the keys up
     // to it.
-    QVariantList headerIndexes;
-    QVariantList headerValues;
-    QVariant value; // the cell's value; the header's own key
+    QVariantList headerIndexes{};
+    QVariantList headerValues{};
+    QVariant value{}; // the cell's value; the header's own key
 };
 
 // What the view's settings decide about the layout.
