@@ -89,6 +89,11 @@ std::shared_ptr<const TfrxAreaFill> TfrxCustomMemoView::HighlightFill(const Tfrx
     return PaintedFillOf(highlight.FillType, highlight.Fill, highlight.Color, FHighlightFill);
 }
 
+void TfrxCustomMemoView::TakeFlowedText(const QString& text) {
+    FText = text;
+    FFlowed = true;
+}
+
 // The data step of preparation.
 
 void TfrxCustomMemoView::BeforePrint() {
@@ -184,7 +189,7 @@ void TfrxCustomMemoView::GetData() {
         SetMemo(DisplayFormat.Kind == frx::fkText && !HideZeros ? dataSet->DisplayText(DataField) : FormatData(Value));
         return;
     }
-    if (!AllowExpressions) return;
+    if (!AllowExpressions || FFlowed) return;
     if (jx::format::MemoTextHoldsExpressions(FText, ExpressionDelimiters)) {
         const jx::script::TextTemplate& expressions = Expressions();
         if (!expressions.hasExpressions()) return;

@@ -39,6 +39,7 @@ class TfrxCustomMemoView : public TfrxStretcheable {
     Q_PROPERTY(int Rotation MEMBER Rotation)
     Q_PROPERTY(bool Underlines MEMBER Underlines)
     Q_PROPERTY(bool AllowHTMLTags MEMBER AllowHTMLTags)
+    Q_PROPERTY(QString FlowTo MEMBER FlowTo)
     Q_PROPERTY(TfrxHighlight Highlight MEMBER Highlight)
 public:
     explicit TfrxCustomMemoView(QObject* owner = nullptr);
@@ -79,6 +80,8 @@ public:
     // The text's <b>, <i>, <u>, <s>, <sub>, <sup>, <font color> and <br>
     // tags change how it looks instead of printing.
     bool AllowHTMLTags = false;
+    // The memo (by name) that prints what does not fit into this one.
+    QString FlowTo;
     TfrxHighlight Highlight;
     // The format's list of highlight conditions (its Highlights element, kept
     // and written back as the file had it): the first that holds applies,
@@ -87,6 +90,10 @@ public:
     // What the data step got: the field's value, or the value of the text's
     // last expression; null otherwise. Never stored.
     QVariant Value;
+
+    // Takes the text that flowed over from another memo: printed as it is,
+    // its brackets no expressions.
+    void TakeFlowedText(const QString& text);
 
     // The fill outputs paint for a highlight of this memo when it is more
     // than the plain colour; null otherwise.
@@ -124,6 +131,7 @@ private:
     QString FText;
     QString FSavedText;
     bool FSaved = false;
+    bool FFlowed = false;
     std::shared_ptr<const jx::script::TextTemplate> FExpressions;
     QHash<const void*, TfrxFormat> FTagFormats; // by compiled expression
     QString FExpressionsText;

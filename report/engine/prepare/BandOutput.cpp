@@ -115,6 +115,16 @@ const TfrxHighlight* TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand&
     return nullptr;
 }
 
+void TfrxEngine::FlowOver(TfrxCustomMemoView& memo, const TfrxHighlight* highlight) {
+    auto* next = qobject_cast<TfrxCustomMemoView*>(FReport.FindObject(memo.FlowTo));
+    if (!next || next == &memo) return;
+    const std::shared_ptr<const TextStyle> style = StyleOf(memo, highlight && highlight->ApplyFont ? highlight : nullptr);
+    auto [fits, rest] = FMeasurer.SplitText(memo.Memo(), *style, memo.Width(), memo.Height());
+    if (!rest.isEmpty()) memo.SetMemo(fits);
+    // Nothing over leaves the next memo empty rather than with its own text.
+    next->TakeFlowedText(rest);
+}
+
 double TfrxEngine::ColumnWidthOf(const TfrxDataBand& band) {
     if (band.ColumnWidth > 0) return band.ColumnWidth;
     const int columns = std::max(1, band.Columns);
@@ -150,6 +160,7 @@ void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
             if (Blank) memo->SetMemo(QString());
             highlight = Highlighted(*memo, band);
             if (highlight && !highlight->Visible) continue;
+            if (!memo->FlowTo.isEmpty()) FlowOver(*memo, highlight);
         }
         AddObject(*view, out, highlight);
         // A value repeated from the memo's last output prints empty; each

@@ -154,6 +154,9 @@ private:
     // its output right above on the page, which then reaches over it
     // (dmMerge). `left` is where its band goes on the paper.
     bool LeaveOutRepeat(const PreparedObject& o, frx::TfrxDuplicateMerge mode, double left);
+    // A memo with FlowTo keeps the lines that fit into its box and gives the
+    // rest to that memo, which prints it when its band is output.
+    void FlowOver(TfrxCustomMemoView& memo, const TfrxHighlight* highlight);
     // The memo's highlight that holds now (the first of its list), or null.
     const TfrxHighlight* Highlighted(TfrxCustomMemoView& memo, TfrxBand& band);
     // The band's cross tables, each from its place on the band placed at
