@@ -524,18 +524,19 @@ void DesignerDocument::AdjustSelection(double dLeftMm, double dTopMm, double dRi
 }
 
 void DesignerDocument::AlignSelection(Alignment alignment) {
-    // Views only, in page millimetres, so that views of different bands line up.
-    QList<TfrxView*> views;
+    // Views (or dialog controls) only, in page millimetres, so that views of
+    // different bands and controls of different containers line up.
+    QList<TfrxComponent*> placed;
     for (TfrxComponent* c : OutermostSelection())
-        if (auto* view = qobject_cast<TfrxView*>(c)) views.push_back(view);
-    if (views.size() < 2) return;
+        if (qobject_cast<TfrxView*>(c) || qobject_cast<TfrxDialogControl*>(c)) placed.push_back(c);
+    if (placed.size() < 2) return;
     QRectF bounds;
-    for (TfrxView* v : views) bounds = bounds.isNull() ? designRectMm(*v) : bounds.united(designRectMm(*v));
-    const QRectF first = designRectMm(*views.front());
+    for (TfrxComponent* c : placed) bounds = bounds.isNull() ? designRectMm(*c) : bounds.united(designRectMm(*c));
+    const QRectF first = designRectMm(*placed.front());
     Change(QStringLiteral("对齐"), [&] {
-        for (TfrxView* v : views) {
-            const QRectF r = designRectMm(*v);
-            double dx = 0, dy = 0;
+        for (TfrxComponent* c : placed) {
+            const QRectF r = designRectMm(*c);
+            double dx = 0, dy = 0, dw = 0, dh = 0;
             switch (alignment) {
             case Alignment::Left: dx = bounds.left() - r.left(); break;
             case Alignment::Right: dx = bounds.right() - r.right(); break;
@@ -543,9 +544,16 @@ void DesignerDocument::AlignSelection(Alignment alignment) {
             case Alignment::Top: dy = bounds.top() - r.top(); break;
             case Alignment::Bottom: dy = bounds.bottom() - r.bottom(); break;
             case Alignment::VerticalCentre: dy = bounds.center().y() - r.center().y(); break;
-            case Alignment::SameWidth: v->SetWidth(first.width()); break;
-            case Alignment::SameHeight: v->SetHeight(first.height()); break;
+            case Alignment::SameWidth: dw = first.width() - r.width(); break;
+            case Alignment::SameHeight: dh = first.height() - r.height(); break;
             }
+            if (auto* control = qobject_cast<TfrxDialogControl*>(c)) {
+                adjustDialogControl(*control, dx, dy, dx + dw, dy + dh);
+                continue;
+            }
+            auto* v = qobject_cast<TfrxView*>(c);
+            if (alignment == Alignment::SameWidth) v->SetWidth(first.width());
+            if (alignment == Alignment::SameHeight) v->SetHeight(first.height());
             v->SetLeft(v->Left() + dx);
             v->SetTop(v->Top() + dy);
             rehome(*v);

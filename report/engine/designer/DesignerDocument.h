@@ -106,9 +106,9 @@ public:
     // dragging a selection handle does; a band takes only the move of its
     // bottom edge, as a change of its height.
     void AdjustSelection(double dLeftMm, double dTopMm, double dRightMm, double dBottomMm);
-    // Lines the selected views up (two or more; one step): edges and centres
-    // to those of the rectangle around them all, widths and heights to the
-    // first selected view's.
+    // Lines the selected views (or dialog controls) up (two or more; one
+    // step): edges and centres to those of the rectangle around them all,
+    // widths and heights to the first selected one's.
     enum class Alignment { Left, Right, HorizontalCentre, Top, Bottom, VerticalCentre, SameWidth, SameHeight };
     void AlignSelection(Alignment alignment);
     // Lays the bands of a report page out one below the other in the

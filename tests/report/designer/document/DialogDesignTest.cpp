@@ -244,6 +244,20 @@ TEST_F(DialogDesign, ControlsAreCopiedAndPasted) {
     EXPECT_NE(Find<TfrxButtonControl>(QStringLiteral("Btn")), nullptr);
 }
 
+// Controls of different containers line up on the form, in whole pixels.
+TEST_F(DialogDesign, ControlsAreAligned) {
+    document->Select({&Control("Btn"), &Control("Inner")});
+    document->AlignSelection(DesignerDocument::Alignment::Left);
+    // Inner (in the box at 16) starts where Btn starts: 16 on the form.
+    EXPECT_EQ(Place("Inner"), QRect(0, 20, 100, 21));
+    EXPECT_EQ(Place("Btn"), QRect(16, 140, 75, 25));
+    document->AlignSelection(DesignerDocument::Alignment::SameWidth);
+    EXPECT_EQ(Place("Inner").width(), 75);
+    document->Undo();
+    document->Undo();
+    EXPECT_EQ(Place("Inner"), QRect(10, 20, 100, 21));
+}
+
 // A view cannot go onto a form, nor a control onto a report page.
 TEST_F(DialogDesign, ObjectsStayOnTheirKindOfPage) {
     EXPECT_THROW(document->InsertObject(TfrxMemoView::staticMetaObject, document->CurrentPage()), jx::Exception);
