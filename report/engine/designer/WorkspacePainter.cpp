@@ -103,7 +103,7 @@ void paintReportPage(QPainter& painter, const TfrxReportPage& page, double k, do
     labelFont.setPointSizeF(7);
     PreparedPage prepared;
     QList<QRectF> outlines;     // views that draw no edge of their own
-    QList<QRectF> placeholders; // empty pictures
+    QList<std::pair<QRectF, QString>> placeholders; // empty pictures, views that draw nothing here
     for (TfrxComponent* c : page.Objects()) {
         auto* band = qobject_cast<TfrxBand*>(c);
         if (!band) continue;
@@ -119,11 +119,19 @@ void paintReportPage(QPainter& painter, const TfrxReportPage& page, double k, do
                          designerBandCaption(*band->metaObject()) + QStringLiteral(": ") + band->Name());
         for (TfrxComponent* child : band->Objects()) {
             auto* view = qobject_cast<TfrxView*>(child);
+            if (!view) continue;
             PreparedObject o;
-            if (!view || !preparedOf(*view, designRectMm(*view), o)) continue;
+            if (!preparedOf(*view, designRectMm(*view), o)) {
+                // Printer commands print nothing on a page: their place and command show.
+                const QRectF r = px(designRectMm(*view), k);
+                outlines.push_back(r);
+                auto* command = qobject_cast<const TfrxDMPCommand*>(view);
+                placeholders.push_back({r, command ? QStringLiteral("命令 ") + command->Command : view->Name()});
+                continue;
+            }
             if (o.Kind == PreparedKind::Text || o.Kind == PreparedKind::Picture || o.Kind == PreparedKind::Drawing)
                 if (!view->Frame.Typ) outlines.push_back(px(o.Rect, k));
-            if (o.Kind == PreparedKind::Picture && !o.Picture) placeholders.push_back(px(o.Rect, k));
+            if (o.Kind == PreparedKind::Picture && !o.Picture) placeholders.push_back({px(o.Rect, k), QStringLiteral("图片")});
             prepared.Objects.push_back(std::move(o));
         }
     }
@@ -133,7 +141,7 @@ void paintReportPage(QPainter& painter, const TfrxReportPage& page, double k, do
     for (const QRectF& r : outlines) painter.drawRect(r);
     painter.setFont(labelFont);
     painter.setPen(QColor(150, 150, 150));
-    for (const QRectF& r : placeholders) painter.drawText(r, Qt::AlignCenter, QStringLiteral("图片"));
+    for (const auto& [r, text] : placeholders) painter.drawText(r, Qt::AlignCenter | Qt::TextWrapAnywhere, text);
     painter.restore();
     // Fonts come out at the screen's resolution: the page is drawn at the
     // screen's millimetre and scaled to the zoom, so texts grow with it.

@@ -51,6 +51,10 @@ TEST_F(DmpMemoDrawing, MemosShowTheTypeTheyPrintIn) {
         memo->SetText(text);
         memos.push_back(memo);
     }
+    auto* command = qobject_cast<TfrxDMPCommand*>(
+        document->InsertObject(TfrxDMPCommand::staticMetaObject, band, QRectF(70, 2, 30, 8)));
+    ASSERT_NE(command, nullptr);
+    command->Command = QStringLiteral("#27#69");
     // The last one in condensed 12 cpi type.
     qobject_cast<TfrxDMPMemoView*>(memos[2])->FontStyle = frxdmp::TfrxDMPFontStyles(frxdmp::fsx12cpi) | frxdmp::fsxCondensed;
     workspace->SetZoom(2);
@@ -69,4 +73,13 @@ TEST_F(DmpMemoDrawing, MemosShowTheTypeTheyPrintIn) {
     EXPECT_NEAR(widthOf(memos[0]), pica, pica / 10);
     EXPECT_LT(widthOf(memos[1]), 12);  // the designer's ordinary memo font
     EXPECT_NEAR(widthOf(memos[2]), condensed, condensed / 10);
+
+    // A printer command prints nothing on a page; the designer shows its command.
+    const QRectF mm = designRectMm(*command);
+    const QRect area = QRect(workspace->CanvasPointOf(mm.topLeft()), workspace->CanvasPointOf(mm.bottomRight()))
+                           .adjusted(3, 3, -3, -3);
+    int written = 0;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y) written += qGray(shown.pixel(x, y)) < 225;  // darker than the band
+    EXPECT_GT(written, 20);
 }
