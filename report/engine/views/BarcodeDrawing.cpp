@@ -209,8 +209,8 @@ void BarcodeDrawing::drawLabel(QPainter& painter, const Label& label, double s, 
         QGlyphRun run;
         run.setRawFont(raw);
         run.setRawData(label.Glyphs.data(), places.data(), count);
-        run.setUnderline(FFace->Font().underline());
-        run.setStrikeOut(FFace->Font().strikeOut());
+        run.setUnderline(FLook.Font.Style.testFlag(frx::fsUnderline));
+        run.setStrikeOut(FLook.Font.Style.testFlag(frx::fsStrikeOut));
         painter.drawGlyphRun(QPointF(), run);
         return;
     }

@@ -16,18 +16,28 @@ constexpr int kLookupSize = 64;
 
 } // namespace
 
-BarcodeFace::BarcodeFace(const TfrxFont& font) : FSource(font), FFont(OutputFont(font)) {}
+BarcodeFace::BarcodeFace(const TfrxFont& font) : FSource(font) {}
 
 std::shared_ptr<const BarcodeFace> BarcodeFace::Keep(std::shared_ptr<const BarcodeFace>& kept, const TfrxFont& font) {
     if (!kept || !(kept->Source() == font)) kept = std::make_shared<const BarcodeFace>(font);
     return kept;
 }
 
+const QFont& BarcodeFace::font() const {
+    if (!FFont) FFont = OutputFont(FSource);
+    return *FFont;
+}
+
+QFont BarcodeFace::Font() const {
+    std::lock_guard lock(FLock);
+    return font();
+}
+
 QRawFont BarcodeFace::At(int pixelSize) const {
     std::lock_guard lock(FLock);
     if (auto kept = FSizes.find(pixelSize); kept != FSizes.end()) return kept->second;
     if (FSizes.size() >= kKeptSizes) FSizes.clear();
-    QFont sized = FFont;
+    QFont sized = font();
     sized.setPixelSize(std::max(1, pixelSize));
     return FSizes.emplace(pixelSize, QRawFont::fromFont(sized)).first->second;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
 
     const TfrxFont& Source() const { return FSource; }
     // The font as outputs draw it (mapped family, no hinting or kerning).
-    const QFont& Font() const { return FFont; }
+    QFont Font() const;
     // The glyphs of text in the font; empty where the text needs the text
     // layout: a character the font lacks (fallback fonts), line breaks,
     // characters beyond Latin.
@@ -32,9 +33,13 @@ public:
     QRawFont At(int pixelSize) const;
 
 private:
+    const QFont& font() const; // under FLock
+
     TfrxFont FSource;
-    QFont FFont;
     mutable std::mutex FLock;
+    // Looked up when first drawn: preparation only hands the face on (a
+    // font looked up there slowed the preparation of the following rows).
+    mutable std::optional<QFont> FFont;
     mutable std::unordered_map<int, QRawFont> FSizes;
 };
 
