@@ -206,6 +206,11 @@ TfrxComponent* DesignerDocument::SelectedContainer() const {
     return dialog;
 }
 
+TfrxDialogPage* DesignerDocument::SelectedForm() const {
+    auto* dialog = qobject_cast<TfrxDialogPage*>(CurrentPage());
+    return dialog && Selection().contains(dialog) ? dialog : nullptr;
+}
+
 QList<TfrxDialogControl*> DesignerDocument::SelectedControls() const {
     QList<TfrxDialogControl*> controls;
     for (TfrxComponent* c : OutermostSelection())
@@ -484,8 +489,10 @@ void DesignerDocument::ResizeSelection(double dwMm, double dhMm) {
     for (TfrxComponent* c : OutermostSelection())
         if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) sizing.push_back(rc);
     const QList<TfrxDialogControl*> controls = SelectedControls();
-    if ((sizing.isEmpty() && controls.isEmpty()) || (dwMm == 0 && dhMm == 0)) return;
+    TfrxDialogPage* form = SelectedForm();
+    if ((sizing.isEmpty() && controls.isEmpty() && !form) || (dwMm == 0 && dhMm == 0)) return;
     Change(QStringLiteral("调整大小"), [&] {
+        if (form) resizeDialogForm(*form, dwMm, dhMm);
         for (TfrxDialogControl* c : controls) adjustDialogControl(*c, 0, 0, dwMm, dhMm);
         QSet<TfrxReportPage*> pages;
         for (TfrxReportComponent* c : sizing) {
@@ -503,8 +510,10 @@ void DesignerDocument::AdjustSelection(double dLeftMm, double dTopMm, double dRi
     for (TfrxComponent* c : OutermostSelection())
         if (auto* rc = qobject_cast<TfrxReportComponent*>(c)) sizing.push_back(rc);
     const QList<TfrxDialogControl*> controls = SelectedControls();
-    if (sizing.isEmpty() && controls.isEmpty()) return;
+    TfrxDialogPage* form = SelectedForm();
+    if (sizing.isEmpty() && controls.isEmpty() && !form) return;
     Change(QStringLiteral("调整大小"), [&] {
+        if (form) resizeDialogForm(*form, dRightMm, dBottomMm);  // its top left corner stays
         for (TfrxDialogControl* c : controls) adjustDialogControl(*c, dLeftMm, dTopMm, dRightMm, dBottomMm);
         QSet<TfrxReportPage*> pages;
         for (TfrxReportComponent* c : sizing) {

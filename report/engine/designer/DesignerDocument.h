@@ -92,6 +92,8 @@ public:
     // the one holding the selected control), else the dialog page on view;
     // null when no dialog page is on view.
     TfrxComponent* SelectedContainer() const;
+    // The dialog page on view when it is selected itself (its form), else null.
+    TfrxDialogPage* SelectedForm() const;
     // The selected dialog controls, without those inside another selected one.
     QList<TfrxDialogControl*> SelectedControls() const;
     // Deletes the selected objects (pages and the data page excepted).
@@ -104,7 +106,8 @@ public:
     void ResizeSelection(double dwMm, double dhMm);
     // Moves the edges of the selected objects by millimetres (one step), as
     // dragging a selection handle does; a band takes only the move of its
-    // bottom edge, as a change of its height.
+    // bottom edge, as a change of its height, and a selected form only the
+    // moves of its right and bottom edges.
     void AdjustSelection(double dLeftMm, double dTopMm, double dRightMm, double dBottomMm);
     // Lines the selected views (or dialog controls) up (two or more; one
     // step): edges and centres to those of the rectangle around them all,

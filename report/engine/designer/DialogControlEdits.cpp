@@ -2,7 +2,9 @@
 
 #include "platform/core/Exception.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/dialog/DialogForm.h"
 #include "report/engine/dialog/DialogPalette.h"
+#include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/dialog/TfrxDialogControl.h"
 
 #include <QMetaProperty>
@@ -31,6 +33,16 @@ void adjustDialogControl(TfrxDialogControl& control, double dLeftMm, double dTop
     control.Top = top;
     control.Width = right - left;
     control.Height = bottom - top;
+}
+
+void resizeDialogForm(TfrxDialogPage& page, double dwMm, double dhMm) {
+    // The client area keeps at least a pixel; the frame goes along.
+    const double dw = std::max(pixels(dwMm), 1.0 - DialogForm::ClientSize(page).width());
+    const double dh = std::max(pixels(dhMm), 1.0 - DialogForm::ClientSize(page).height());
+    page.Width += dw;
+    page.Height += dh;
+    if (page.ClientWidth > 0) page.ClientWidth += dw;
+    if (page.ClientHeight > 0) page.ClientHeight += dh;
 }
 
 void nameDialogControl(TfrxDialogControl& control) {

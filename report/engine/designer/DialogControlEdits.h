@@ -7,6 +7,7 @@
 
 class TfrxComponent;
 class TfrxDialogControl;
+class TfrxDialogPage;
 
 namespace jx::engine {
 
@@ -20,6 +21,9 @@ void adjustDialogControl(TfrxDialogControl& control, double dLeftMm, double dTop
 // class's default size), with a unique name, and a caption of that name
 // where the control shows one. Answers the control, now owned by the
 // container.
+// Grows or shrinks a dialog page's form by millimetres at its right and
+// bottom edges (its client area too where the template stores it).
+void resizeDialogForm(TfrxDialogPage& page, double dwMm, double dhMm);
 // Gives the control (already in the report) the first free name of its
 // kind as Windows names controls: Edit1, Button1 (the class name without
 // "Tfrx" and "Control").

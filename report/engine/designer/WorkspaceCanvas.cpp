@@ -44,6 +44,14 @@ bool isPlaced(const TfrxComponent& c) {
     return qobject_cast<const TfrxReportComponent*>(&c) || qobject_cast<const TfrxDialogControl*>(&c);
 }
 
+// Whether the object is resized by that handle: a band only at its bottom,
+// a form at its right and bottom edges, placed objects at every handle.
+bool resizesAt(const TfrxComponent& c, int handle) {
+    if (isBand(c)) return handle == 5;
+    if (qobject_cast<const TfrxDialogPage*>(&c)) return handle >= 3 && handle <= 5;
+    return isPlaced(c);
+}
+
 } // namespace
 
 WorkspaceCanvas::WorkspaceCanvas(DesignerWorkspace& workspace, QWidget* parent)
@@ -76,11 +84,6 @@ QRect WorkspaceCanvas::PixelRect(const TfrxComponent& object) const {
     return QRect(FWorkspace.CanvasPointOf(mm.topLeft()), FWorkspace.CanvasPointOf(mm.bottomRight()));
 }
 
-QRect WorkspaceCanvas::FormRect(const TfrxPage& page) const {
-    const QSizeF mm = designPageSizeMm(page);
-    return QRect(FWorkspace.CanvasPointOf(QPointF(0, 0)), FWorkspace.CanvasPointOf(QPointF(mm.width(), mm.height())));
-}
-
 QList<QRect> WorkspaceCanvas::HandlesOf(const TfrxComponent& object) const {
     const QRect r = PixelRect(object);
     const auto at = [](int x, int y) { return QRect(x - kHandle / 2, y - kHandle / 2, kHandle, kHandle); };
@@ -92,10 +95,10 @@ QList<QRect> WorkspaceCanvas::HandlesOf(const TfrxComponent& object) const {
 
 int WorkspaceCanvas::HandleAt(const QPoint& point, TfrxComponent** owner) const {
     for (TfrxComponent* c : FWorkspace.Document().Selection()) {
-        if (!isPlaced(*c) || c->Page() != FWorkspace.Document().CurrentPage()) continue;
+        if (c->Page() != FWorkspace.Document().CurrentPage()) continue;
         const QList<QRect> handles = HandlesOf(*c);
         for (int i = 0; i < handles.size(); ++i) {
-            if (!isPlaced(*c) || (isBand(*c) && i != 5)) continue; // a band only grows or shrinks at its bottom
+            if (!resizesAt(*c, i)) continue;
             if (handles[i].adjusted(-1, -1, 1, 1).contains(point)) {
                 if (owner) *owner = c;
                 return i;
@@ -171,7 +174,8 @@ void WorkspaceCanvas::paintEvent(QPaintEvent*) {
 
     const QPoint delta = FDrag == Drag::Move ? FCurrentAt - FPressAt : QPoint();
     for (TfrxComponent* c : FWorkspace.Document().Selection()) {
-        if (c->Page() != page || qobject_cast<TfrxPage*>(c)) continue; // a page has no place of its own
+        // A page has no place of its own; a form is its whole picture.
+        if (c->Page() != page || (qobject_cast<TfrxPage*>(c) && !qobject_cast<TfrxDialogPage*>(c))) continue;
         QRect r = PixelRect(*c);
         if (FDrag == Drag::Move) {
             painter.setPen(QPen(Qt::darkBlue, 1, Qt::DashLine));
@@ -183,8 +187,7 @@ void WorkspaceCanvas::paintEvent(QPaintEvent*) {
         if (auto* band = qobject_cast<TfrxBand*>(c)) painter.drawRect(LabelRect(*band));
         const QList<QRect> handles = HandlesOf(*c);
         for (int i = 0; i < handles.size(); ++i) {
-            if (!isPlaced(*c) || (isBand(*c) && i != 5)) continue;
-            painter.fillRect(handles[i], QColor(0, 90, 200));
+            if (resizesAt(*c, i)) painter.fillRect(handles[i], QColor(0, 90, 200));
         }
     }
     if (FDrag == Drag::Rubber || FDrag == Drag::Insert || FDrag == Drag::Resize) {
@@ -330,7 +333,7 @@ void WorkspaceCanvas::FinishDrag(const QPoint& point) {
         auto* dialog = qobject_cast<TfrxDialogPage*>(doc.CurrentPage());
         if (!dragged) {
             // A click on a form's free area takes the form itself.
-            if (dialog && FRubberBase.isEmpty() && FormRect(*dialog).contains(point)) doc.SelectOne(dialog);
+            if (dialog && FRubberBase.isEmpty() && PixelRect(*dialog).contains(point)) doc.SelectOne(dialog);
             break;
         }
         const QRect area = QRect(FPressAt, point).normalized();

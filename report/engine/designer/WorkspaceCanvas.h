@@ -10,7 +10,6 @@
 
 class TfrxBand;
 class TfrxComponent;
-class TfrxPage;
 
 namespace jx::engine {
 
@@ -48,8 +47,6 @@ private:
     enum class Drag { None, Move, Resize, Rubber, Insert };
     // Handles: 0..7 clockwise from the top left corner.
     QRect PixelRect(const TfrxComponent& object) const;
-    // The whole drawn page (a dialog page's form).
-    QRect FormRect(const TfrxPage& page) const;
     QList<QRect> HandlesOf(const TfrxComponent& object) const;
     int HandleAt(const QPoint& point, TfrxComponent** owner) const;
     // A band's label left of the paper: clicking selects the band, dragging

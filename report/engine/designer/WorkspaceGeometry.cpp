@@ -37,7 +37,9 @@ QRectF designRectMm(const TfrxComponent& object) {
     }
     if (qobject_cast<const TfrxDataSet*>(&object) && qobject_cast<const TfrxDataPage*>(object.Parent()))
         return dataSetCellMm(object.Index());
-    // Dialog pages are pictures of their forms, measured in screen pixels.
+    // Dialog pages are pictures of their forms, measured in screen pixels;
+    // the form itself takes the whole picture.
+    if (auto* dialog = qobject_cast<const TfrxDialogPage*>(&object)) return {QPointF(0, 0), designPageSizeMm(*dialog)};
     if (auto* control = qobject_cast<const TfrxDialogControl*>(&object)) {
         const QRectF px = DialogControlRect(*control);
         return {px.left() * 25.4 / 96, px.top() * 25.4 / 96, px.width() * 25.4 / 96, px.height() * 25.4 / 96};

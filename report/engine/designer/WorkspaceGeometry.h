@@ -10,7 +10,8 @@ class TfrxPage;
 
 namespace jx::engine {
 
-// The object's rectangle on its page (empty for pages and unknown objects).
+// The object's rectangle on its page (a dialog page's: its whole form;
+// empty for other pages and unknown objects).
 QRectF designRectMm(const TfrxComponent& object);
 
 // Size of the drawn page: a report page's paper, or the data page's sheet.

@@ -212,6 +212,29 @@ TEST_F(DialogDesign, TheToolBarOffersControlsOnDialogPagesAndTheyAreDrawnIn) {
     EXPECT_TRUE(memo->isVisible());
 }
 
+// The form grows at its right and bottom edges, its client area with it.
+TEST_F(DialogDesign, TheFormIsResizedByItsHandles) {
+    auto* page = qobject_cast<TfrxDialogPage*>(document->CurrentPage());
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, OnForm(300, 190));
+    ASSERT_EQ(document->Selection(), QList<TfrxComponent*>{page});
+    const QPoint corner = OnForm(320, 200);
+    Drag(corner, corner + FormPixels(40, 30));
+    EXPECT_NEAR(page->ClientWidth, 360, 1);
+    EXPECT_NEAR(page->ClientHeight, 230, 1);
+    EXPECT_DOUBLE_EQ(page->Width - 300, page->ClientWidth - 320);  // the frame goes along
+    // The surface follows the new size: a click there now selects the form.
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, OnForm(350, 225));
+    EXPECT_EQ(document->Selection(), QList<TfrxComponent*>{page});
+
+    TfrxReport copy(nullptr);
+    ReadTemplate(copy, Bytes());
+    auto* read = qobject_cast<TfrxDialogPage*>(copy.FindObject(QStringLiteral("DialogPage1")));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ClientWidth, page->ClientWidth);
+    document->Undo();
+    EXPECT_EQ(qobject_cast<TfrxDialogPage*>(document->CurrentPage())->ClientWidth, 320);
+}
+
 // Copied controls come back with what they hold, named afresh, into the
 // form or the selected container.
 TEST_F(DialogDesign, ControlsAreCopiedAndPasted) {
