@@ -1,6 +1,8 @@
 #include "report/query/TjxSQLProperty.h"
 
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxMemoView.h"
+#include "report/engine/TfrxReport.h"
 #include "report/engine/designer/TfrxMemoEditorForm.h"
 #include "report/query/TJxQuery.h"
 
@@ -29,6 +31,8 @@ bool TjxSQLProperty::Edit() {
     editor->SetMemoView(memo.get());
     const bool confirmed = editor->exec() == QDialog::Accepted && editor && query;
     if (confirmed) {
+        // The report's owner may have closed it while the editor ran.
+        jx::engine::StillOpen(query);
         query->setSQL(TJxQuery::SQLLines(editor->Text()));
         query->OnChangeSQL(query);
     }

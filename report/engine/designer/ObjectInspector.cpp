@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/desktop/MessageBox.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxComponent.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/designer/DesignerDocument.h"
@@ -396,6 +397,8 @@ struct ObjectInspector::Impl {
         try {
             if (auto* dialog = dynamic_cast<PropertyEditorValueDialog*>(editor.get())) {
                 if (!dialog->Ask()) return false;
+                // The report's owner may have closed it while the dialog ran.
+                if (document.Report().Closed()) throw ReportClosed();
                 // The objects as they are after the dialog.
                 QList<TfrxComponent*> targets = document.Selection();
                 if (targets.isEmpty()) return false;

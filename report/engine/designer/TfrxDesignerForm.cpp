@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/desktop/FileDialog.h"
+#include "report/engine/ReportClosed.h"
 #include "report/engine/TfrxDataPage.h"
 #include "report/engine/TfrxDesigner.h"
 #include "report/engine/TfrxReport.h"
@@ -170,8 +171,20 @@ TfrxDesignerForm::~TfrxDesignerForm() {
 void TfrxDesignerForm::ReportGoing() {
     if (FImpl->shown) SaveLayout();
     FImpl->shown = false;
-    releaseReport();
+    // A report closed under an action stays whole until the action has
+    // unwound, after this modal window has gone: a dialog, box or file dialog
+    // of the window may still run, and the code after it uses the views, so
+    // they go with the window (see ReportStillOpen).
+    if (!FImpl->modalLoop || !ReportGone()) releaseReport();
     close();  // nothing to ask about any more; ends a modal loop
+}
+
+bool TfrxDesignerForm::ReportGone() const { return !FImpl->report || FImpl->report->Closed(); }
+
+bool TfrxDesignerForm::ReportStillOpen() {
+    if (!ReportGone()) return true;
+    ShowError(jx::engine::ReportClosed().message());
+    return false;
 }
 
 void TfrxDesignerForm::releaseReport() {
@@ -610,6 +623,11 @@ bool TfrxDesignerForm::FormCloseQuery() {
         return true;
 
     const jx::desktop::Answer answer = ConfirmSaveScheme();
+    // Closed meanwhile: the window has closed already, and nothing is kept.
+    if (ReportGone()) {
+        if (answer == jx::desktop::Answer::Yes) ShowError(jx::engine::ReportClosed().message());
+        return true;
+    }
     if (FPreviewDesigner) {
         if (answer == jx::desktop::Answer::No) SetModified(false);
     } else {
@@ -620,7 +638,7 @@ bool TfrxDesignerForm::FormCloseQuery() {
 }
 
 void TfrxDesignerForm::closeEvent(QCloseEvent* event) {
-    if (!FImpl->report) {
+    if (ReportGone()) {
         event->accept();
         return;
     }
@@ -664,7 +682,7 @@ bool TfrxDesignerForm::SaveFile(bool saveAs, bool useSaveEvent) {
             request.directory = designer ? designer->SaveDir : QString();
             request.fileName = fileName.isEmpty() ? report.Name() : QFileInfo(fileName).fileName();
             const jx::desktop::FileDialogResult chosen = jx::desktop::showFileDialog(request, this);
-            if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
+            if (!chosen.accepted || chosen.fileName.isEmpty() || !ReportStillOpen()) return false;
             fileName = chosen.fileName;
             if (chosen.filterIndex == 1 && QFileInfo(fileName).suffix().isEmpty())
                 fileName += QStringLiteral(".fr3");
@@ -692,12 +710,12 @@ bool TfrxDesignerForm::LoadFile(const QString& name) {
         request.filter = FImpl->openDialogFilter;
         request.directory = designer ? designer->OpenDir : QString();
         const jx::desktop::FileDialogResult chosen = jx::desktop::showFileDialog(request, this);
-        if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
+        if (!chosen.accepted || chosen.fileName.isEmpty() || !ReportStillOpen()) return false;
         fileName = chosen.fileName;
     }
     if (Modified()) {
         const jx::desktop::Answer answer = ConfirmSaveScheme();
-        if (answer == jx::desktop::Answer::Cancel) return false;
+        if (answer == jx::desktop::Answer::Cancel || !ReportStillOpen()) return false;
         // Changes the user wants kept are never loaded over unsaved.
         if (answer == jx::desktop::Answer::Yes && !SaveFile(false, false)) return false;
     }
@@ -756,7 +774,7 @@ void TfrxDesignerForm::N6Click() {
     request.fileName = report.Name();
     request.filterIndex = 1;
     const jx::desktop::FileDialogResult chosen = jx::desktop::showFileDialog(request, this);
-    if (!chosen.accepted || chosen.fileName.isEmpty() || chosen.filterIndex != 1) return;
+    if (!chosen.accepted || chosen.fileName.isEmpty() || chosen.filterIndex != 1 || !ReportStillOpen()) return;
     const QString fileName = withTemplateExtension(chosen.fileName);
     // The report's own file name and state stay: exporting is no save.
     const QString ownFileName = report.FileName;
@@ -773,7 +791,7 @@ void TfrxDesignerForm::N6Click() {
 void TfrxDesignerForm::NewReportCmdExecute() {
     if (Modified()) {
         const jx::desktop::Answer answer = ConfirmSaveScheme();
-        if (answer == jx::desktop::Answer::Cancel) return;
+        if (answer == jx::desktop::Answer::Cancel || !ReportStillOpen()) return;
         if (answer == jx::desktop::Answer::Yes && !SaveFile(false, true)) return;
     }
     TfrxReport& report = *FImpl->report;
@@ -791,7 +809,8 @@ void TfrxDesignerForm::PreviewCmdExecute() {
     TfrxReport& report = *FImpl->report;
     TakeScript();
     try {
-        if (!report.PrepareReport(true)) return;
+        // Preparation may show dialogs and boxes and wait for the server.
+        if (!report.PrepareReport(true) || !ReportStillOpen()) return;
         TfrxPreviewForm preview(report, this);
         if (report.PreviewOptions.Maximized) preview.setWindowState(Qt::WindowMaximized);
         preview.exec();
@@ -809,7 +828,7 @@ void TfrxDesignerForm::PageSettingsCmdExecute() {
     }
     if (!page) return;
     PageSettingsDialog dialog(*page, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted || !ReportStillOpen()) return;
     // Found again by name: a step may put fresh objects in place of the old.
     const QString name = page->Name();
     try {

@@ -42,9 +42,11 @@ public:
 
     // Shows the window modally and returns when it has closed.
     void ShowModal();
-    // The report is being destroyed (its owner went while the window was
-    // open): the window lets go of its views and document while the report
-    // is still whole and hides without asking to save; ShowModal returns.
+    // The report is being destroyed or closed (its owner went while the
+    // window was open): the window lets go of its views and document while
+    // the report is still whole and hides without asking to save; ShowModal
+    // returns. A modal window on a report closed under an action keeps its
+    // views until it goes itself.
     void ReportGoing();
 
     // Rebuilds the data tree from the report's data sets as they are now.
@@ -171,6 +173,11 @@ protected:
 
 private:
     void releaseReport();
+    // The report went or was closed while the window was open.
+    bool ReportGone() const;
+    // After a dialog, box or file dialog of the window: false when the
+    // report was closed meanwhile, after a box saying so.
+    bool ReportStillOpen();
     bool FormCloseQuery();
     void SetSchemeCaption();
     jx::desktop::Answer ConfirmSaveScheme();

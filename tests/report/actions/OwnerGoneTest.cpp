@@ -3,129 +3,20 @@
 // designer, a box) runs its event loop, the document goes with it; what
 // comes after the loop must not touch it, and the action ends with a clear
 // message instead of printing or recording anything.
-#include "platform/core/Exception.h"
 #include "report/engine/designer/TfrxDesignerForm.h"
 #include "report/engine/dialog/DialogForm.h"
 #include "report/engine/dialog/TfrxButtonControls.h"
 #include "report/engine/dialog/TfrxDialogPage.h"
 #include "report/engine/output/TfrxPreviewForm.h"
-#include "tests/report/actions/ReportServerFixture.h"
-#include "tests/report/actions/TemplateBuilder.h"
-#include "tests/support/ModalAnswer.h"
+#include "tests/report/actions/OwnerGoneFixture.h"
 #include "tests/support/PrintedOutput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 
-#include <atomic>
-#include <functional>
-#include <memory>
-
-using jx::test::Json;
-using jx::test::TemplateBuilder;
-
-namespace {
-
-// A box that runs while the window goes, as a real box's event loop lets it.
-class WindowGoesDuringBox : public jx::desktop::MessageBoxPresenter {
-public:
-    explicit WindowGoesDuringBox(std::function<void()> goes) : FGoes(std::move(goes)) {}
-    jx::desktop::Answer show(const jx::desktop::MessageBoxRequest& request) override {
-        shown.push_back(request);
-        if (FGoes) std::exchange(FGoes, nullptr)();
-        return jx::desktop::Answer::Ok;
-    }
-    std::vector<jx::desktop::MessageBoxRequest> shown;
-
-private:
-    std::function<void()> FGoes;
-};
-
-bool closedMessage(const QString& text) { return text.contains(QStringLiteral("报表文档已关闭")); }
-
-} // namespace
-
-class OwnerGoneTest : public jx::test::ReportServerFixture {
-protected:
-    void SetUp() override {
-        ReportServerFixture::SetUp();
-        // The window alone owns the document, as the request handlers leave it.
-        report.reset();
-        document = new TJxReport(owner.get());
-    }
-
-    // The print job takes the title as its name.
-    void load(const QByteArray& templateText, const QString& title) {
-        Json request = printRequest(templateText);
-        request["rptname"] = title.toStdString();
-        document->setSchemaStr(QByteArray());
-        document->setDataJSON(text(request));
-        server->clearRequests();
-    }
-
-    TemplateBuilder& ordersTemplate(const QString& memoText) {
-        tpl.report.ScriptText = QStringLiteral("begin\n  SetID('XS1', 'r1', 'g1');\nend.");
-        tpl.query(QStringLiteral("JxQuery1"), {QStringLiteral("select billno from orders where id = 1")});
-        tpl.memo(tpl.band(QStringLiteral("MasterData1"), QStringLiteral("orders")), QStringLiteral("Memo1"),
-                 QStringLiteral("orders"), QString(), memoText);
-        return tpl;
-    }
-
-    // The owner window goes. A document that an action holds is closed and
-    // stays until the action has unwound; it goes then (see the tests).
-    void windowGoes() {
-        owner.reset();
-        ASSERT_TRUE(document.isNull() || document->Closed());
-    }
-
-    // Runs the action; answers the message of its failure (empty when none).
-    QString runAction(void (TJxReport::*action)()) {
-        try {
-            (document.data()->*action)();
-        } catch (const jx::Exception& e) {
-            return e.message();
-        }
-        return QString();
-    }
-
-    // Runs the action; the server holds its answer to the first request
-    // whose target holds `service` until the window has gone there (or a
-    // generous limit has passed). Answers the action's failure as runAction.
-    QString runWhileTheServerHolds(const char* service, void (TJxReport::*action)(), bool& windowWent) {
-        std::atomic<bool> asked{false}, gone{false};
-        server->setRequestObserver([&](const jx::tools::ReceivedRequest& request) {
-            if (asked || request.target.find(service) == std::string::npos) return;
-            asked = true;
-            for (int i = 0; i < 3000 && !gone; ++i) QThread::msleep(10);
-        });
-        QTimer goes;
-        goes.setInterval(5);
-        QObject::connect(&goes, &QTimer::timeout, [&] {
-            if (!asked) return;
-            goes.stop();
-            windowGoes();
-            gone = true;
-        });
-        goes.start();
-        const QString failure = runAction(action);
-        server->setRequestObserver(nullptr);
-        windowWent = gone;
-        return failure;
-    }
-
-    template <typename D>
-    void watch(std::function<void(D&)> inside) {
-        watches.push_back(std::make_shared<jx::test::ModalAnswer<D>>(std::move(inside)));
-    }
-
-    TemplateBuilder tpl;
-    QPointer<TJxReport> document;
-    std::vector<std::shared_ptr<void>> watches;
-};
+using jx::test::closedMessage;
+using jx::test::WindowGoesDuringBox;
 
 TEST_F(OwnerGoneTest, ClosingThePreviewAfterTheWindowWentEndsTheAction) {
     const QString token = jx::test::UniqueTitle(QStringLiteral("Gone"));
