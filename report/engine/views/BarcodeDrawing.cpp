@@ -53,19 +53,26 @@ BarcodeLook BarcodeLook::Of(int rotation, frx::TfrxHAlign hAlign, const TfrxFont
 BarcodeDrawing::BarcodeDrawing(BarcodeRecipe recipe, const BarcodeLook& look, std::shared_ptr<const BarcodeFace> face)
     : FRecipe(std::move(recipe)), FLook(look), FFace(std::move(face)), FEncode(true) {}
 
-BarcodeDrawing::BarcodeDrawing(const QString& error, const BarcodeLook& look) : FLook(look) {
-    FShapes.Error = error;
+BarcodeDrawing::BarcodeDrawing(const QString& error, const BarcodeLook& look)
+    : FLook(look), FShapes(std::make_unique<Shapes>()) {
+    FShapes->Error = error;
 }
 
-BarcodeDrawing::BarcodeDrawing(const BarcodeLook& look) : FLook(look) {}
+BarcodeDrawing::BarcodeDrawing(const BarcodeLook& look) : FLook(look), FShapes(std::make_unique<Shapes>()) {}
 
 BarcodeDrawing::~BarcodeDrawing() = default;
 
 QString BarcodeDrawing::ErrorText(const QString& cause) { return QStringLiteral("条码数据无效：%1").arg(cause); }
 
 const BarcodeDrawing::Shapes& BarcodeDrawing::laidOut() const {
-    if (FEncode) std::call_once(FOnce, [this] { layOut(FShapes); });
-    return FShapes;
+    if (FEncode) {
+        std::call_once(FOnce, [this] {
+            auto shapes = std::make_unique<Shapes>();
+            layOut(*shapes);
+            FShapes = std::move(shapes);
+        });
+    }
+    return *FShapes;
 }
 
 QString BarcodeDrawing::Error() const { return laidOut().Error; }

@@ -105,7 +105,9 @@ private:
     std::shared_ptr<const BarcodeFace> FFace;
     bool FEncode = false;
     mutable std::once_flag FOnce;
-    mutable Shapes FShapes;
+    // Laid out when first drawn or asked about: rows prepared by the
+    // thousand carry only their recipe.
+    mutable std::unique_ptr<Shapes> FShapes;
 };
 
 } // namespace jx::engine

@@ -11,10 +11,10 @@ template <typename Key>
 class LastDrawing {
 public:
     template <typename Make>
-    std::shared_ptr<const ViewDrawing> Get(const Key& key, Make&& make) {
+    std::shared_ptr<const ViewDrawing> Get(Key key, Make&& make) {
         if (!FDrawing || !(key == FKey)) {
             FDrawing = make();
-            FKey = key;
+            FKey = std::move(key);
         }
         return FDrawing;
     }
