@@ -1,20 +1,47 @@
 #include "platform/log/Logger.h"
 
 #include "platform/files/PrivateFiles.h"
+#include "platform/log/LineFormat.h"
 #include "platform/log/LogText.h"
 
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <cstdio>
 #include <algorithm>
 #include <spdlog/details/log_msg.h>
-#include <spdlog/pattern_formatter.h>
+#include <spdlog/formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/daily_file_sink.h>
 
 namespace jx::log {
 
 namespace {
+
+// The writer hands the files whole lines, many at a time (LineFormat): they
+// go in as they are.
+class WholeLines final : public spdlog::formatter {
+public:
+    void format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) override {
+        dest.append(msg.payload.data(), msg.payload.data() + msg.payload.size());
+    }
+    std::unique_ptr<spdlog::formatter> clone() const override { return std::make_unique<WholeLines>(); }
+};
+
+// Lines go to the files in pieces of about this size.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 14;
+
+void writePiece(const std::string& piece, std::chrono::system_clock::time_point time,
+                const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks) {
+    // The time of the piece's first line: a daily file turns over with it.
+    const spdlog::details::log_msg msg(time, spdlog::source_loc{}, "jx", spdlog::level::info,
+                                       spdlog::string_view_t(piece.data(), piece.size()));
+    for (const auto& sink : sinks) {
+        try {
+            sink->log(msg);
+        } catch (...) {
+            // A failing file must not stop the other writers.
+        }
+    }
+}
 void flushAll(const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks) {
     for (const auto& sink : sinks) {
         try {
@@ -93,7 +120,7 @@ void Logger::addFileWriter(const FileWriter& writer) {
             name, 0, 0, !writer.append, static_cast<uint16_t>(writer.keepFiles), events);
     else
         sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(name, !writer.append, events);
-    sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e [%v"));
+    sink->set_formatter(std::make_unique<WholeLines>());
 
     {
         std::lock_guard lock(mutex_);
@@ -126,26 +153,25 @@ std::size_t Logger::writerCount() const {
 }
 
 void Logger::write(const LineBuffer& batch, const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks,
-                   std::string& payload) {
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+                   std::string& piece) {
+    piece.clear();
+    std::chrono::system_clock::time_point pieceTime;
+    int pieceDay = 0;
     for (const auto& line : batch.lines()) {
-        // The level name travels in the payload so the files carry our own names.
-        payload.assign(levelNameText(line.level));
-        payload += "] ";
-        const std::size_t start = payload.size();
-        const QStringView text = batch.textOf(line);
-        payload.resize(start + static_cast<std::size_t>(utf8.requiredSpace(text.size())));
-        char* const end = utf8.appendToBuffer(payload.data() + start, text);
-        payload.resize(static_cast<std::size_t>(end - payload.data()));
-        spdlog::details::log_msg msg(line.time, spdlog::source_loc{}, "jx", spdlog::level::info, payload);
-        for (const auto& sink : sinks) {
-            try {
-                sink->log(msg);
-            } catch (...) {
-                // A failing file must not stop the other writers.
-            }
+        const int day = format_.dayOf(line.time);
+        // A piece holds one day's lines: the next day's go to the next file.
+        if (!piece.empty() && (day != pieceDay || piece.size() >= kPieceBytes)) {
+            writePiece(piece, pieceTime, sinks);
+            piece.clear();
         }
+        if (piece.empty()) {
+            pieceTime = line.time;
+            pieceDay = day;
+        }
+        format_.append(piece, line.time, line.level, batch.textOf(line));
     }
+    if (!piece.empty()) writePiece(piece, pieceTime, sinks);
+    if (piece.capacity() > 4 * kPieceBytes) std::string().swap(piece);
 }
 
 // The writer sleeps until a line arrives, writes it at once, then takes what
@@ -155,7 +181,7 @@ void Logger::write(const LineBuffer& batch, const std::vector<std::shared_ptr<sp
 void Logger::run() {
     using Clock = std::chrono::steady_clock;
     LineBuffer batch;  // swapped with the queue: both keep their capacity
-    std::string payload;
+    std::string piece;
     std::uint64_t written = 0;
     auto lastFlush = Clock::now();
 
@@ -181,7 +207,7 @@ void Logger::run() {
         const auto sinks = sinks_;
         lock.unlock();
 
-        write(batch, sinks, payload);
+        write(batch, sinks, piece);
         const bool paused = batch.empty();
         batch.clear();
         const auto now = Clock::now();

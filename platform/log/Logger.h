@@ -3,6 +3,7 @@
 // appends them to every attached log file.
 #include "platform/log/Level.h"
 #include "platform/log/LineBuffer.h"
+#include "platform/log/LineFormat.h"
 
 #include <QString>
 #include <chrono>
@@ -61,8 +62,9 @@ private:
 
     void enqueue(std::chrono::system_clock::time_point time, Level level, QStringView text, QStringView more);
     void run();
+    // The batch's lines to every file, formatted into `piece` (reused).
     void write(const LineBuffer& batch, const std::vector<std::shared_ptr<spdlog::sinks::sink>>& sinks,
-               std::string& payload);
+               std::string& piece);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // the writer waits here
@@ -75,6 +77,7 @@ private:
     bool writerIdle_ = false;          // nothing unflushed: the next line must wake the writer
     bool stopping_ = false;
     std::vector<std::shared_ptr<spdlog::sinks::sink>> sinks_;
+    LineFormat format_;  // the writer thread's alone
     std::thread worker_;
 };
 
