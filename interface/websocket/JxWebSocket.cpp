@@ -19,7 +19,8 @@ TJxWebSocket::~TJxWebSocket() {
 
 void TJxWebSocket::Initialize() {
     TJxAutoObject::Initialize();
-    FPageTexts = std::make_unique<PageHandOff>([this](const QString& text) { FireOnMessage(text); });
+    FPageTexts = std::make_unique<PageHandOff>([this](const TextRun& run) { return FireOnMessages(run); },
+                                               [this](QStringView text) { FireOnMessage(text); });
     WSClient = std::make_unique<WebSocketClient>(WebSocketClient::Handlers{
         [this] { WSClientConnect(); },
         [this](const QString& text) { WSClientMessage(text); },
@@ -32,7 +33,10 @@ void TJxWebSocket::Initialize() {
 
 void TJxWebSocket::EventSinkChanged(IUnknown* EventSink) {
     FEvents.reset();
-    if (EventSink) EventSink->QueryInterface(IID_IDispatch, FEvents.outVoid());
+    FTextEvents.reset();
+    if (!EventSink) return;
+    EventSink->QueryInterface(IID_IDispatch, FEvents.outVoid());
+    EventSink->QueryInterface(IID_ITextEventSink, FTextEvents.outVoid());
 }
 
 void TJxWebSocket::WSClientConnect() {
@@ -62,13 +66,23 @@ void TJxWebSocket::WSClientException(const QString& Message) {
     logLine(ExceptionLogLine(Message));
 }
 
-void TJxWebSocket::FireOnMessage(const QString& Msg) { Fire(DISPID_JxWebSocketEvent_OnMessage, Msg); }
+void TJxWebSocket::FireOnMessage(QStringView Msg) { Fire(DISPID_JxWebSocketEvent_OnMessage, Msg); }
+
+bool TJxWebSocket::FireOnMessages(const TextRun& run) {
+    if (!FEvents) return true;  // no sink: dropped
+    if (!FTextEvents) return false;
+    const ComPtr<ITextEventSink> sink = FTextEvents;  // a handler may disconnect the sink
+    sink->InvokeTexts(DISPID_JxWebSocketEvent_OnMessage, run.count, run.chars, run.bounds);
+    return true;
+}
 
 void TJxWebSocket::FireOnScan(const QString& filename) { Fire(DISPID_JxWebSocketEvent_OnScan, filename); }
 
-void TJxWebSocket::Fire(DISPID event, const QString& text) {
+void TJxWebSocket::Fire(DISPID event, QStringView text) {
     if (!FEvents) return;
-    Variant arg = Variant::fromString(text);
+    Variant arg;
+    arg.get()->vt = VT_BSTR;
+    arg.get()->bstrVal = SysAllocString(text);
     DISPPARAMS params{arg.get(), nullptr, 1, 0};
     ComPtr<IDispatch> sink = FEvents;  // a handler may disconnect the sink
     sink->Invoke(event, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);

@@ -39,11 +39,15 @@ private:
     void WSClientError(const QString& Error);
     void WSClientException(const QString& Message);
 
-    void FireOnMessage(const QString& Msg);
+    void FireOnMessage(QStringView Msg);
+    // The texts of a run, in one call where the page's sink takes runs;
+    // false (nothing fired) where it does not.
+    bool FireOnMessages(const TextRun& run);
     void FireOnScan(const QString& filename);
-    void Fire(DISPID event, const QString& text);
+    void Fire(DISPID event, QStringView text);
 
     ComPtr<IDispatch> FEvents;  // the page's sink as JxWebSocketEvent, or none
+    ComPtr<ITextEventSink> FTextEvents;  // the same sink when it takes runs of texts
     // Declared before the client: the client's last handlers still post.
     std::unique_ptr<PageHandOff> FPageTexts;
     std::unique_ptr<WebSocketClient> WSClient;

@@ -4,6 +4,7 @@
 #include "platform/com/ErrorInfo.h"
 
 #include <map>
+#include <memory>
 
 namespace jx::activex {
 
@@ -67,16 +68,26 @@ Variant ScriptObject::invoke(const Member& member, WORD flags, std::vector<Varia
     return result;
 }
 
-void ScriptObject::connectEvents(EventHandler handler) {
+void ScriptObject::connectEvents(EventHandler handler, TextsHandler texts) {
     if (!events_ || sink_) return;
     // The sink may be called from another thread: it keeps its own copy of the names.
-    std::map<DISPID, QString> names;
-    for (const Member& m : members_.all())
-        if (m.kind == MemberKind::Event) names.emplace(m.dispid, m.name);
-    auto sink = EventSink::create(events_->iid, [names = std::move(names), handler = std::move(handler)](
-                                                    DISPID dispid, const DISPPARAMS& params) {
-        if (const auto name = names.find(dispid); name != names.end()) handler(name->second, params);
-    });
+    auto names = std::make_shared<const std::map<DISPID, QString>>([this] {
+        std::map<DISPID, QString> all;
+        for (const Member& m : members_.all())
+            if (m.kind == MemberKind::Event) all.emplace(m.dispid, m.name);
+        return all;
+    }());
+    EventSink::TextsHandler runs;
+    if (texts)
+        runs = [names, texts = std::move(texts)](DISPID dispid, const TextRun& run) {
+            if (const auto name = names->find(dispid); name != names->end()) texts(name->second, run);
+        };
+    auto sink = EventSink::create(
+        events_->iid,
+        [names, handler = std::move(handler)](DISPID dispid, const DISPPARAMS& params) {
+            if (const auto name = names->find(dispid); name != names->end()) handler(name->second, params);
+        },
+        std::move(runs));
     DWORD cookie = 0;
     if (FAILED(events_->point->Advise(static_cast<IDispatch*>(sink.get()), &cookie))) return;
     sink_ = std::move(sink);

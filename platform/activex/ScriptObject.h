@@ -15,6 +15,8 @@ class ScriptObject {
 public:
     // The arguments as the object passed them (last first), valid for the call only.
     using EventHandler = std::function<void(const QString& event, const com::DISPPARAMS& params)>;
+    // A run of one event's firings with one text each (EventSink::TextsHandler).
+    using TextsHandler = std::function<void(const QString& event, const com::TextRun& run)>;
 
     ScriptObject(com::ComPtr<com::IDispatch> object, std::optional<com::CLSID> clsid);
     ~ScriptObject();
@@ -33,8 +35,9 @@ public:
     void put(const Member& member, const com::Variant& value);
     com::Variant call(const Member& member, std::vector<com::Variant> args);
 
-    // Connects the sink; events of the object reach `handler` from then on.
-    void connectEvents(EventHandler handler);
+    // Connects the sink; events of the object reach `handler` from then on,
+    // runs of texts `texts` when it is given (else they come one by one).
+    void connectEvents(EventHandler handler, TextsHandler texts = {});
 
 private:
     com::Variant invoke(const Member& member, com::WORD flags, std::vector<com::Variant>& args, bool namedPut);

@@ -35,7 +35,8 @@ QJsonArray EventArgs::toJson() const {
     return values;
 }
 
-ScriptObjects::ScriptObjects(Callers callers, EventHandler events) : callers_(callers), events_(std::move(events)) {}
+ScriptObjects::ScriptObjects(Callers callers, EventHandler events, TextsHandler texts)
+    : callers_(callers), events_(std::move(events)), texts_(std::move(texts)) {}
 
 ScriptObjects::~ScriptObjects() { releaseAll(); }
 
@@ -49,10 +50,8 @@ void ScriptObjects::releaseAll() {
 
 QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object) { return adopt(std::move(object), std::nullopt); }
 
-QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object, std::optional<CLSID> clsid) {
-    const qint64 id = nextId_++;
-    auto hosted = std::make_shared<ScriptObject>(std::move(object), clsid);
-    hosted->connectEvents([this, id](const QString& event, const DISPPARAMS& params) {
+ScriptObject::EventHandler ScriptObjects::eventHandler(qint64 id) {
+    return [this, id](const QString& event, const DISPPARAMS& params) {
         if (QThread::currentThread() == thread_.thread()) {
             deliver(id, event, params);
             return;
@@ -74,7 +73,32 @@ QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object, std::optional<CLSID> 
                 deliver(id, event, DISPPARAMS{args.data(), nullptr, static_cast<UINT>(args.size()), 0});
             },
             Qt::QueuedConnection);
-    });
+    };
+}
+
+ScriptObject::TextsHandler ScriptObjects::textsHandler(qint64 id) {
+    return [this, id](const QString& event, const TextRun& run) {
+        if (QThread::currentThread() == thread_.thread()) {
+            deliverTexts(id, event, run);
+            return;
+        }
+        // The texts outlive the call only as a copy of their own.
+        std::vector<OLECHAR> chars(run.chars + run.bounds[0], run.chars + run.bounds[run.count]);
+        std::vector<UINT> bounds(run.bounds, run.bounds + run.count + 1);
+        for (UINT& bound : bounds) bound -= run.bounds[0];
+        QMetaObject::invokeMethod(
+            &thread_,
+            [this, id, event, chars = std::move(chars), bounds = std::move(bounds)] {
+                deliverTexts(id, event, TextRun{static_cast<UINT>(bounds.size() - 1), chars.data(), bounds.data()});
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object, std::optional<CLSID> clsid) {
+    const qint64 id = nextId_++;
+    auto hosted = std::make_shared<ScriptObject>(std::move(object), clsid);
+    hosted->connectEvents(eventHandler(id), texts_ ? textsHandler(id) : ScriptObject::TextsHandler());
     QJsonArray members;
     for (const Member& m : hosted->members().all()) members.append(describe(m));
     objects_[id] = std::move(hosted);
@@ -86,6 +110,11 @@ QJsonObject ScriptObjects::adopt(ComPtr<IDispatch> object, std::optional<CLSID> 
 void ScriptObjects::deliver(qint64 id, const QString& event, const DISPPARAMS& params) {
     if (!events_ || !objects_.count(id)) return;
     events_(id, event, EventArgs(params, *this));
+}
+
+void ScriptObjects::deliverTexts(qint64 id, const QString& event, const TextRun& run) {
+    if (!texts_ || !objects_.count(id)) return;
+    texts_(id, event, run);
 }
 
 IDispatch* ScriptObjects::find(qint64 id) const {

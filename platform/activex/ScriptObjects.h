@@ -15,7 +15,9 @@
 // kind "method", "property" or "event". Events of the objects go to the
 // context's event handler on the thread the context lives on.
 #include "platform/activex/ObjectCreation.h"
+#include "platform/activex/ScriptObject.h"
 #include "platform/activex/ScriptValues.h"
+#include "platform/com/TextEvents.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,8 +27,6 @@
 #include <memory>
 
 namespace jx::activex {
-
-class ScriptObject;
 
 // An event's arguments in the script's order, valid for the handler's call
 // only. Read one by one (raw or in the bridge's value form) or all as JSON.
@@ -48,8 +48,12 @@ private:
 class ScriptObjects final : private ObjectIds {
 public:
     using EventHandler = std::function<void(qint64 id, const QString& event, const EventArgs& args)>;
+    // A run of one event's firings, each with one text, valid for the call
+    // only: the handler takes the whole run before a script handler runs.
+    using TextsHandler = std::function<void(qint64 id, const QString& event, const com::TextRun& run)>;
 
-    ScriptObjects(Callers callers, EventHandler events);
+    // Without `texts` the objects fire every event through `events`.
+    ScriptObjects(Callers callers, EventHandler events, TextsHandler texts = {});
     ~ScriptObjects();
     ScriptObjects(const ScriptObjects&) = delete;
     ScriptObjects& operator=(const ScriptObjects&) = delete;
@@ -69,10 +73,16 @@ private:
     QJsonObject adopt(com::ComPtr<com::IDispatch> object, std::optional<com::CLSID> clsid);
     std::shared_ptr<ScriptObject> object(const QJsonObject& request) const;
     QJsonValue run(const QJsonObject& request);
+    // The object's events go to the context's thread: at once from there,
+    // else copied and queued.
+    ScriptObject::EventHandler eventHandler(qint64 id);
+    ScriptObject::TextsHandler textsHandler(qint64 id);
     void deliver(qint64 id, const QString& event, const com::DISPPARAMS& params);
+    void deliverTexts(qint64 id, const QString& event, const com::TextRun& run);
 
     Callers callers_;
     EventHandler events_;
+    TextsHandler texts_;
     // Events from other threads are handed over through this one's.
     QObject thread_;
     qint64 nextId_ = 1;

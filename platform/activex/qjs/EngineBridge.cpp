@@ -11,7 +11,9 @@ namespace jx::activex {
 
 EngineBridge::EngineBridge(QJSEngine& engine, Callers callers)
     : engine_(engine),
-      objects_(callers, [this](qint64 id, const QString& event, const EventArgs& args) { fire(id, event, args); }) {
+      objects_(
+          callers, [this](qint64 id, const QString& event, const EventArgs& args) { fire(id, event, args); },
+          [this](qint64 id, const QString& event, const com::TextRun& run) { fireTexts(id, event, run); }) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     const QJSValue install = engine_.evaluate(ShimSource(), QStringLiteral("activex.js"));
     const QJSValue wrapSend = engine_.evaluate(
@@ -35,6 +37,20 @@ void EngineBridge::fire(qint64 id, const QString& event, const EventArgs& args) 
     waiting_.append(nameOf(event));
     waiting_.append(QJSValue(int(args.size())));
     for (std::size_t i = 0; i < args.size(); ++i) waiting_.append(toEngine(args, i));
+    handOver();
+}
+
+void EngineBridge::fireTexts(qint64 id, const QString& event, const com::TextRun& run) {
+    if (!batch_.isCallable()) return;
+    // One entry for the run, whole before any handler runs.
+    waiting_.append(QJSValue(double(id)));
+    waiting_.append(nameOf(event));
+    waiting_.append(QJSValue(-static_cast<int>(run.count)));
+    for (com::UINT i = 0; i < run.count; ++i) waiting_.append(QJSValue(run.at(i).toString()));
+    handOver();
+}
+
+void EngineBridge::handOver() {
     // Fired inside a call: the script hears of it before the call returns,
     // after whatever came before it.
     if (calls_ > 0 || waiting_.size() >= kMaxWaitingValues) {

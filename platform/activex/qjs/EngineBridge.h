@@ -4,7 +4,9 @@
 // the engine's thread, in the order they were fired: one fired inside a call
 // (the object fires at once) before the call returns; those that arrive from
 // the event loop (while the script waits) are gathered and handed to the
-// script together, once the event loop comes back to the bridge.
+// script together, once the event loop comes back to the bridge. A run of
+// texts an object hands over in one call (ITextEventSink) goes along as one
+// entry, its handler still called once per text.
 #include "platform/activex/ScriptObjects.h"
 
 #include <QJSValue>
@@ -32,6 +34,10 @@ private:
     static constexpr qsizetype kMaxWaitingValues = 4096;
 
     void fire(qint64 id, const QString& event, const EventArgs& args);
+    void fireTexts(qint64 id, const QString& event, const com::TextRun& run);
+    // Runs the waiting events now when inside a call or when many wait,
+    // else once the event loop comes back.
+    void handOver();
     // Hands the waiting events to the script's handlers.
     void runWaiting();
     QJSValue nameOf(const QString& event);

@@ -197,14 +197,20 @@
     // batches so that many events cost it one call: the arguments are
     // entries (object id, event name in lower case, argument count, the
     // arguments) one after another, and make no array or string of their
-    // own. Handlers run one by one in the order the events came; one that
-    // fails is reported and the next runs. A batch handed over while another
-    // runs (a handler waits for events, or calls an object that fires at
-    // once) runs after the rest of the running one, before the call that
-    // handed it over returns.
+    // own. A count of -n stands for a run: n firings of the event, each with
+    // one text, the n texts following. Handlers run one by one in the order
+    // the events came, the handler looked up for each; one that fails is
+    // reported and the next runs. A batch handed over while another runs (a
+    // handler waits for events, or calls an object that fires at once) runs
+    // after the rest of the running one, before the call that handed it over
+    // returns.
     const batches = [];
     let batchAt = 0;
     let entryAt = 0;
+    // Inside a run: where it ends in the running batch, and whose it is.
+    let runEnd = 0;
+    let runId;
+    let runEvent;
     fire.batch = function (...entries) {
         batches.push(entries);
         for (;;) {
@@ -225,7 +231,22 @@
             const entries = batches[batchAt];
             while (entryAt < entries.length && batches[batchAt] === entries) {
                 const at = entryAt;
+                if (at < runEnd) {
+                    entryAt = at + 1;
+                    const handler = runId === cachedId && runEvent === cachedEvent
+                                        ? cachedHandler : handlerOf(runId, runEvent);
+                    // Texts only: nothing to decode.
+                    if (handler !== null) handler(entries[at]);
+                    continue;
+                }
                 const count = entries[at + 2];
+                if (count < 0) {
+                    runId = entries[at];
+                    runEvent = entries[at + 1];
+                    entryAt = at + 3;
+                    runEnd = at + 3 - count;
+                    continue;
+                }
                 entryAt = at + 3 + count;
                 const handler = entries[at] === cachedId && entries[at + 1] === cachedEvent
                                     ? cachedHandler : handlerOf(entries[at], entries[at + 1]);
@@ -242,11 +263,13 @@
             if (batches[batchAt] === entries) {
                 ++batchAt;
                 entryAt = 0;
+                runEnd = 0;
             }
         }
         batches.length = 0;
         batchAt = 0;
         entryAt = 0;
+        runEnd = 0;
     }
 
     Object.defineProperty(global, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace jx::test {
 namespace {
@@ -117,30 +118,52 @@ TEST_F(WebSocketScript, AHandlerThatClosesInsideABurstHearsTheRestFirst) {
     EXPECT_EQ(run.out, QStringLiteral("1 true true 1\n"));
 }
 
+struct FailingRow {
+    const char* name;
+    int burst;
+    std::vector<int> breaks;  // the texts at which the handler throws
+};
+
+class FailingHandlerInABurst : public WebSocketScript, public ::testing::WithParamInterface<FailingRow> {};
+
 // A handler that throws in the middle of a burst: the error is reported on
-// standard error and the rest of the texts still arrive.
-TEST_F(WebSocketScript, AFailingHandlerInsideABurstIsReportedAndTheRestArrive) {
+// standard error and the rest of the texts still arrive, in order, also
+// past the texts that reach the script together.
+TEST_P(FailingHandlerInABurst, IsReportedAndTheRestArrive) {
+    const FailingRow& row = GetParam();
+    QStringList breaks;
+    for (int at : row.breaks) breaks << QString::number(at);
     const ScriptRun run = script_.run(kWaitFor + QStringLiteral(R"(
         var ws = new ActiveXObject('JxInterFace.JxWebSocket');
+        var burst = Number(WScript.Arguments[1]);
+        var breaks = WScript.Arguments[2].split(',');
         var got = [];
         ws.OnMessage = function (msg) {
             got.push(msg);
-            if (msg === '10' || msg === '20') throw new Error('handler broke at ' + msg);
+            if (breaks.indexOf(msg) >= 0) throw new Error('handler broke at ' + msg);
         };
         ws.Open('127.0.0.1', Number(WScript.Arguments[0]));
         waitFor(function () { return got.length >= 1; });
-        ws.Send('burst 50');
-        waitFor(function () { return got.length >= 51; });
+        ws.Send('burst ' + burst);
+        waitFor(function () { return got.length >= burst + 1; });
         print(got.slice(1).join(','));
     )"),
-                                      {QString::number(peer_.port())});
+                                      {QString::number(peer_.port()), QString::number(row.burst), breaks.join(u',')});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QStringList numbers;
-    for (int i = 1; i <= 50; ++i) numbers << QString::number(i);
+    for (int i = 1; i <= row.burst; ++i) numbers << QString::number(i);
     EXPECT_EQ(run.out, numbers.join(u',') + u'\n');
-    EXPECT_EQ(run.err.count(QStringLiteral("Error: handler broke at 10")), 1) << run.err.toStdString();
-    EXPECT_EQ(run.err.count(QStringLiteral("Error: handler broke at 20")), 1) << run.err.toStdString();
+    for (const QString& at : breaks)
+        EXPECT_EQ(run.err.count(QStringLiteral("Error: handler broke at %1\n").arg(at)) +
+                      run.err.count(QStringLiteral("Error: handler broke at %1 ").arg(at)),
+                  1)
+            << run.err.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bursts, FailingHandlerInABurst,
+                         ::testing::Values(FailingRow{"Small", 50, {10, 20}},
+                                           FailingRow{"ManyRuns", 3000, {10, 1025, 1026, 2999}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebSocketScript, ARefusedPortIsHeardBeforeOpenReturns) {
     const ScriptRun run = script_.run(QStringLiteral(R"(

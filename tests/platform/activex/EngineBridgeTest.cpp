@@ -150,34 +150,56 @@ struct BatchRow {
     const char* expected;  // got.join('|') once four events a..d have run
 };
 
-class BatchCase : public EngineBridgeTest, public ::testing::WithParamInterface<BatchRow> {};
+// How the object fires a, b and c: one event each, or one run of texts
+// (the object hands the three over in one call).
+enum class Route { Singly, AsARun };
+
+const char* routeName(Route route) { return route == Route::Singly ? "Singly" : "AsARun"; }
+
+// The script that fires the texts, each after `ms` from the event loop.
+QString fireLater(Route route, const QStringList& texts, int ms) {
+    if (route == Route::AsARun) return QStringLiteral("o.FireTexts('%1', %2);").arg(texts.join(QLatin1Char('|'))).arg(ms);
+    QString script;
+    for (const QString& text : texts) script += QStringLiteral("o.FireLater('%1', %2);").arg(text).arg(ms);
+    return script;
+}
+
+class BatchCase : public EngineBridgeTest, public ::testing::WithParamInterface<std::tuple<BatchRow, Route>> {};
+
+std::string batchCaseName(const ::testing::TestParamInfo<BatchCase::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + routeName(std::get<1>(info.param));
+}
 
 // A handler inside a batch calls the object, which fires at once, or waits in
 // a nested loop while other events arrive: what was fired before comes first,
 // and all of it before the call returns.
 TEST_P(BatchCase, HandlersRunInTheOrderTheEventsWereFired) {
-    const BatchRow& row = GetParam();
+    const auto& [row, route] = GetParam();
     start();
-    run(kRecorder + QStringLiteral(R"(
-        o.OnMessage = function (msg) { %1 };
-        o.FireLater('a', 0); o.FireLater('b', 0); o.FireLater('c', 0);
-        o.FireLater('d', 30);
-    )").arg(QString::fromUtf8(row.handler)));
+    run(kRecorder + QStringLiteral("o.OnMessage = function (msg) { %1 };").arg(QString::fromUtf8(row.handler)) +
+        fireLater(route, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0) +
+        QStringLiteral("o.FireLater('d', 30);"));
     const QString expected = QString::fromUtf8(row.expected);
     QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.join('|')")).toString(), expected, 20000);
     // Nothing more comes later.
     QTest::qWait(100);
     EXPECT_EQ(run(QStringLiteral("got.join('|')")).toString(), expected);
     EXPECT_EQ(run(QStringLiteral("errors.length")).toInt(), 0) << run(QStringLiteral("errors.join('\\n')")).toString().toStdString();
+    // The bridge takes runs in one call.
+    if (route == Route::AsARun) EXPECT_GE(run(QStringLiteral("o.TextRuns")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BatchCase,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         BatchRow{"Plain", "got.push(msg);", "a|b|c|d"},
         // The object fires inside the call: after the rest of the batch, before Fire returns.
         BatchRow{"FiresAtOnce", "got.push(msg); if (msg === 'b') { o.Fire('inner'); got.push('b done'); }",
                  "a|b|c|inner|b done|d"},
+        // The same with a run fired inside the call.
+        BatchRow{"FiresARunAtOnce",
+                 "got.push(msg); if (msg === 'b') { o.FireTexts('i1|i2', -1); got.push('b done'); }",
+                 "a|b|c|i1|i2|b done|d"},
         // A nested loop inside a call: the rest of the batch, then what arrives meanwhile.
         BatchRow{"WaitsInACall", "got.push(msg); if (msg === 'a') { o.Pause(300); got.push('a done'); }",
                  "a|b|c|d|a done"},
@@ -187,17 +209,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "a|b|new c|new d"},
         // Taken away: no handler for the rest.
         BatchRow{"RemovesItself", "got.push(msg); if (msg === 'b') o.OnMessage = null;", "a|b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ::testing::Values(Route::Singly, Route::AsARun)),
+    batchCaseName);
 
-TEST_F(EngineBridgeTest, AFailingHandlerInABatchIsReportedAndTheRestStillRun) {
+class FailingHandlerCase : public EngineBridgeTest, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(FailingHandlerCase, AFailingHandlerInABatchIsReportedAndTheRestStillRun) {
     start();
-    run(kRecorder + QStringLiteral(R"(
+    const QString handler = QStringLiteral(R"(
         o.OnMessage = function (msg) {
             got.push(msg);
             if (msg === '3' || msg === '5') throw new Error('handler broke at ' + msg);
         };
-        for (var i = 1; i <= 6; ++i) o.FireLater(String(i), 0);
-    )"));
+    )");
+    const QStringList texts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+    run(kRecorder + handler + fireLater(GetParam(), texts, 0));
     QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.length")).toInt(), 6, 20000);
     EXPECT_EQ(run(QStringLiteral("got.join('|')")).toString(), QStringLiteral("1|2|3|4|5|6"));
     ASSERT_EQ(run(QStringLiteral("errors.length")).toInt(), 2);
@@ -205,6 +232,30 @@ TEST_F(EngineBridgeTest, AFailingHandlerInABatchIsReportedAndTheRestStillRun) {
     EXPECT_TRUE(run(QStringLiteral("errors[1]")).toString().contains(QStringLiteral("handler broke at 5")));
     // The object goes on as before.
     EXPECT_EQ(run(QStringLiteral("o.Add(20, 22)")).toInt(), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FailingHandlerCase, ::testing::Values(Route::Singly, Route::AsARun),
+                         [](const auto& info) { return std::string(routeName(info.param)); });
+
+// Runs and single events from the event loop keep the order they were fired
+// in; texts of a run keep their letters, empty ones included. A run from
+// another thread arrives on the script's thread.
+TEST_F(EngineBridgeTest, RunsAndSingleEventsArriveInTheOrderFired) {
+    start();
+    run(kRecorder + QStringLiteral(R"(
+        o.OnMessage = function (msg) { threads.note(); got.push(msg); };
+        o.FireLater('x', 0);
+        o.FireTexts('a|b', 0);
+        o.FireLater('y', 0);
+        o.FireTexts('|你好 \u0022引号\u0022\n|', 0);
+    )"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.length")).toInt(), 7, 20000);
+    run(QStringLiteral("o.FireTextsFromThread('t1|t2')"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("got.length")).toInt(), 9, 20000);
+    EXPECT_EQ(run(QStringLiteral("JSON.stringify(got)")).toString(),
+              QStringLiteral("[\"x\",\"a\",\"b\",\"y\",\"\",\"你好 \\\"引号\\\"\\n\",\"\",\"t1\",\"t2\"]"));
+    EXPECT_EQ(run(QStringLiteral("o.TextRuns")).toInt(), 3);
+    for (QThread* thread : threads_.threads) EXPECT_EQ(thread, QThread::currentThread());
 }
 
 TEST_F(EngineBridgeTest, EventArgumentsKeepTheirKindsAndCount) {

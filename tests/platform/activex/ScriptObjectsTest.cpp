@@ -59,6 +59,7 @@ TEST_F(ScriptObjectsTest, DescriptionListsMembersAndEvents) {
                        m.toObject().value(QStringLiteral("kind")).toString();
     EXPECT_EQ(members, QStringList({"Text:property", "Add:method", "Fire:method", "FireLater:method", "Fail:method",
                                     "Calls:property", "FireFromThread:method", "Pause:method", "FireKinds:method",
+                                    "FireTexts:method", "FireTextsFromThread:method", "TextRuns:property",
                                     "OnMessage:event", "OnValues:event"}));
 }
 

@@ -5,12 +5,15 @@
 
 #include "platform/com/Com.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/TextEvents.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace jx::com;
 using namespace jx::test::probe;
@@ -30,6 +33,9 @@ public:
     virtual HRESULT FireFromThread(BSTR msg) = 0;
     virtual HRESULT Pause(INT ms, INT* result) = 0;
     virtual HRESULT FireKinds() = 0;
+    virtual HRESULT FireTexts(BSTR texts, INT ms) = 0;
+    virtual HRESULT FireTextsFromThread(BSTR texts) = 0;
+    virtual HRESULT get_TextRuns(INT* value) = 0;
 
 protected:
     ~IJxProbe() = default;
@@ -58,6 +64,9 @@ QByteArray libraryBytes() {
         func(207, "FireFromThread", 14, INVOKE_FUNC, json::array({param("msg", VT_BSTR, PARAMFLAG_FIN)})),
         func(208, "Pause", 15, INVOKE_FUNC, json::array({param("ms", VT_INT, PARAMFLAG_FIN), retval(VT_INT)})),
         func(209, "FireKinds", 16, INVOKE_FUNC, json::array()),
+        func(210, "FireTexts", 17, INVOKE_FUNC, json::array({param("texts", VT_BSTR, PARAMFLAG_FIN), param("ms", VT_INT, PARAMFLAG_FIN)})),
+        func(211, "FireTextsFromThread", 18, INVOKE_FUNC, json::array({param("texts", VT_BSTR, PARAMFLAG_FIN)})),
+        func(212, "TextRuns", 19, INVOKE_PROPERTYGET, json::array({retval(VT_INT)})),
     });
     json events = {{"kind", TKIND_DISPATCH}, {"name", "IJxProbeEvents"},
                    {"guid", guidToString(DIID_IJxProbeEvents).toStdString()}, {"flags", TYPEFLAG_FDISPATCHABLE}};
@@ -133,6 +142,27 @@ public:
     }
 
     void fire(const QString& msg) { fire(303, {Variant::fromString(msg)}); }
+
+    // OnMessage once per text: as one run where the sink takes runs.
+    void fireTexts(const QStringList& texts) {
+        const ComPtr<IDispatch> sink = sink_;
+        if (!sink) return;
+        const ComPtr<ITextEventSink> runs = sink.query<ITextEventSink>(IID_ITextEventSink);
+        if (!runs) {
+            for (const QString& text : texts) fire(text);
+            return;
+        }
+        std::u16string chars;
+        std::vector<UINT> bounds{0};
+        for (const QString& text : texts) {
+            chars.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+            bounds.push_back(static_cast<UINT>(chars.size()));
+        }
+        ++textRuns;
+        runs->InvokeTexts(303, static_cast<UINT>(texts.size()), chars.data(), bounds.data());
+    }
+
+    std::atomic<int> textRuns{0};  // runs handed over through ITextEventSink
 
     // `args` in the script's order; they go last first.
     void fire(DISPID event, const std::vector<Variant>& args) {
@@ -238,6 +268,30 @@ public:
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
         *result = ms;
+        return S_OK;
+    }
+
+    // `texts` split at '|', fired as one run: inside the call for a negative
+    // `ms`, else from the event loop after `ms`.
+    HRESULT FireTexts(BSTR texts, INT ms) override {
+        ++calls_;
+        const QStringList list = toQString(texts).split(u'|');
+        if (ms < 0) {
+            point_->fireTexts(list);
+            return S_OK;
+        }
+        const ComPtr<Point> point = point_;
+        QTimer::singleShot(ms, QCoreApplication::instance(), [point, list] { point->fireTexts(list); });
+        return S_OK;
+    }
+    HRESULT FireTextsFromThread(BSTR texts) override {
+        ++calls_;
+        const ComPtr<Point> point = point_;
+        std::thread([point, list = toQString(texts).split(u'|')] { point->fireTexts(list); }).join();
+        return S_OK;
+    }
+    HRESULT get_TextRuns(INT* value) override {
+        *value = point_->textRuns;
         return S_OK;
     }
 

@@ -11,7 +11,14 @@
 //   206 Calls       property, read only: calls made on this object
 //   207 FireFromThread(msg) method: fires OnMessage(msg) from another thread
 //   208 Pause(ms)   method: runs a nested event loop for ms, answers ms
-// and the event dispinterface IJxProbeEvents: 303 OnMessage(Msg).
+//   209 FireKinds() method: fires OnValues with arguments of every plain kind
+//   210 FireTexts(texts, ms) method: fires OnMessage for each '|'-separated
+//       text as one run (ITextEventSink where the sink offers it, else one
+//       by one): before it returns for a negative ms, else from the event
+//       loop after ms
+//   211 FireTextsFromThread(texts) method: the same from another thread
+//   212 TextRuns    property, read only: runs handed over as runs
+// and the event dispinterface IJxProbeEvents: 303 OnMessage(Msg), 304 OnValues(a..f).
 #include "platform/com/Guid.h"
 
 namespace jx::test::probe {
