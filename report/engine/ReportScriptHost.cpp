@@ -13,6 +13,7 @@
 #include "report/engine/template/FormatColors.h"
 
 #include <QColor>
+#include <cmath>
 
 using jx::script::Value;
 using jx::script::ValueType;
@@ -192,7 +193,59 @@ QVariant TfrxReportScriptHost::toProperty(const Value& value, QMetaType type) {
     return *color;
 }
 
+namespace {
+
+// "Memo1.Font.Height" -> "Memo1.Font"; empty for other paths.
+QString fontOfHeight(const QString& path) {
+    static const QLatin1String height("Font.Height");
+    if (!path.endsWith(height, Qt::CaseInsensitive)) return {};
+    if (path.size() > height.size() && path[path.size() - height.size() - 1] != u'.') return {};
+    return path.left(path.size() - 7); // "…Font"
+}
+
+// Font heights are pixels at 96 dpi, negative for the character height.
+constexpr double kPointsPerPixel = 72.0 / 96.0;
+
+} // namespace
+
 bool TfrxReportScriptHost::readProperty(QObject* object, const QString& path, Value& result) {
+    // A brush fill's back colour is the view's or band's Color.
+    if (is(path, "Fill.BackColor")) return ScriptHost::readProperty(object, QStringLiteral("Color"), result);
+    if (is(path, "ClassName")) {
+        const QString name = QString::fromLatin1(object->metaObject()->className());
+        result = name.mid(name.lastIndexOf(u':') + 1);
+        return true;
+    }
+    if (object == &FReport && is(path, "Engine")) {
+        result = Value::object(&FReport.Engine());
+        return true;
+    }
+    if (const QString font = fontOfHeight(path); !font.isEmpty()) {
+        Value size;
+        if (!ScriptHost::readProperty(object, font + QLatin1String(".Size"), size)) return false;
+        result = -qint64(std::lround(size.toDouble() / kPointsPerPixel));
+        return true;
+    }
+    if (auto* component = qobject_cast<TfrxComponent*>(object)) {
+        // Members every component has for its script.
+        if (is(path, "Parent")) {
+            result = Value::object(component->parent());
+            return true;
+        }
+        if (is(path, "Tag") && component->metaObject()->indexOfProperty("Tag") < 0) {
+            // Set by the script, else as the template held it, else 0.
+            QVariant tag = component->property("Tag");
+            for (const jx::engine::KeptAttribute& kept : component->Kept.attributes)
+                if (!tag.isValid() && kept.name == QLatin1String("Tag")) tag = kept.value;
+            result = tag.isValid() ? Value::fromVariant(tag).toInt() : qint64(0);
+            return true;
+        }
+    }
+    // The value the memo's data step got (Memo1.Value in its OnAfterData).
+    if (auto* memo = qobject_cast<TfrxCustomMemoView*>(object); memo && is(path, "Value")) {
+        result = Value::fromVariant(memo->Value);
+        return true;
+    }
     if (auto* dataSet = qobject_cast<TfrxDataSet*>(object)) {
         if (path.startsWith(kFieldPrefix)) {
             const qsizetype close = path.lastIndexOf(QLatin1String("')."));
@@ -208,6 +261,18 @@ bool TfrxReportScriptHost::readProperty(QObject* object, const QString& path, Va
         return true;
     }
     return ScriptHost::readProperty(object, path, result);
+}
+
+bool TfrxReportScriptHost::writeProperty(QObject* object, const QString& path, const Value& value) {
+    if (is(path, "Fill.BackColor")) return ScriptHost::writeProperty(object, QStringLiteral("Color"), value);
+    if (const QString font = fontOfHeight(path); !font.isEmpty())
+        return ScriptHost::writeProperty(object, font + QLatin1String(".Size"), std::fabs(value.toDouble()) * kPointsPerPixel);
+    if (auto* component = qobject_cast<TfrxComponent*>(object);
+        component && is(path, "Tag") && component->metaObject()->indexOfProperty("Tag") < 0) {
+        component->setProperty("Tag", value.toInt());
+        return true;
+    }
+    return ScriptHost::writeProperty(object, path, value);
 }
 
 bool TfrxReportScriptHost::callMethod(QObject* object, const QString& name, QVector<Value>& args, Value& result) {
@@ -235,6 +300,11 @@ bool TfrxReportScriptHost::callMethod(QObject* object, const QString& name, QVec
         }
     }
     if (object == &FReport) {
+        // Report.Calc('SUM(<Orders."Amount">, MasterData1)'): an expression of the report.
+        if (args.size() == 1 && is(name, "Calc")) {
+            result = FEngine.evaluate(args[0].toString());
+            return true;
+        }
         // Report.Variables['Name'], Report.Variables['Name'] := value (a new name is added).
         if (args.size() == 1 && is(name, "Variables")) {
             const int slot = variableSlot(args[0].toString());

@@ -24,7 +24,7 @@
 // changes in place (ComboBox1.Items.Add('x'), Items.Count, Items[i],
 // Items.Text), and so are a memo's Memo and Lines. Data sets, the engine and the report get their script
 // members here (First, Next, Eof, FieldByName...; Engine.ShowBand;
-// Report.Variables['Name']).
+// Report.Variables['Name'], Report.Calc('expression')).
 #include "report/engine/script/ScriptHost.h"
 
 #include <QPointer>
@@ -65,7 +65,11 @@ public:
     void aggregateCompiled(const std::shared_ptr<const jx::script::Aggregate>& aggregate) override;
     QObject* findObject(const QString& name) override;
     bool findConstant(const QString& name, jx::script::Value& value) override;
+    // Besides the Qt properties: Font.Height (pixels, negative) through
+    // Font.Size, Fill.BackColor as Color, an object's ClassName, a
+    // component's Parent and Tag (0 until set), a memo's Value, Report.Engine.
     bool readProperty(QObject* object, const QString& path, jx::script::Value& result) override;
+    bool writeProperty(QObject* object, const QString& path, const jx::script::Value& value) override;
     bool callMethod(QObject* object, const QString& name, QVector<jx::script::Value>& args,
                     jx::script::Value& result) override;
     // A memo's Memo and Lines: its text as lines.

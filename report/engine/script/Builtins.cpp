@@ -293,7 +293,8 @@ bool leapYear(qint64 year) { return (year % 4 == 0 && year % 100 != 0) || year %
 
 Value IsLeapYear(Runtime&, Value* a, int) { return leapYear(a[0].toInt()); }
 Value DaysInMonth(Runtime&, Value* a, int n) {
-    // DaysInMonth(date) or DaysInAMonth(year, month).
+    // DaysInMonth(date); DaysInMonth(year, month) as the engine's list has it,
+    // and DaysInAMonth(year, month).
     qint64 year, month;
     if (n == 1) {
         const DateTimeParts parts = decodeSerial(a[0].toDateTime());
@@ -472,7 +473,7 @@ const Builtin kBuiltins[] = {
     {"Exp", 1, 1, Exp, false},                   {"Ln", 1, 1, Ln, false},
     {"Sin", 1, 1, Sin, false},                   {"Cos", 1, 1, Cos, false},
     {"ArcTan", 1, 1, ArcTan, false},             {"Pi", 0, 0, Pi, false},
-    {"IsLeapYear", 1, 1, IsLeapYear, false},     {"DaysInMonth", 1, 1, DaysInMonth, false},
+    {"IsLeapYear", 1, 1, IsLeapYear, false},     {"DaysInMonth", 1, 2, DaysInMonth, false},
     {"DaysInAMonth", 2, 2, DaysInMonth, false},  {"DecodeDate", 4, 4, DecodeDate, true, 0b1110},
     {"DecodeTime", 5, 5, DecodeTime, true, 0b11110}, {"EncodeTime", 4, 4, EncodeTime, false},
     {"IncMonth", 1, 2, IncMonth, false},         {"DayOfYear", 1, 1, DayOfYear, false},

@@ -206,6 +206,14 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b) {
     if (a.type() == ValueType::Set && b.type() == ValueType::Set &&
         (op == BinaryOp::Add || op == BinaryOp::Subtract || op == BinaryOp::Multiply))
         return setOperation(op, a, b);
+    // A set with flags read from a property (Memo1.Font.Style + [fsBold]):
+    // the same operations on the flags' bits.
+    if (((a.type() == ValueType::Set && b.type() == ValueType::Integer) ||
+         (a.type() == ValueType::Integer && b.type() == ValueType::Set)) &&
+        (op == BinaryOp::Add || op == BinaryOp::Subtract || op == BinaryOp::Multiply)) {
+        const qint64 x = a.toInt(), y = b.toInt();
+        return op == BinaryOp::Add ? (x | y) : op == BinaryOp::Subtract ? (x & ~y) : (x & y);
+    }
     switch (op) {
     case BinaryOp::Add:
         if (a.type() == ValueType::String && b.type() == ValueType::String) return a.asString() + b.asString();

@@ -44,6 +44,10 @@ const NamedConstant kConstants[] = {
     {"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3}, {"mrRetry", 4}, {"mrIgnore", 5},
     {"mrYes", 6}, {"mrNo", 7}, {"mrAll", 8}, {"mrNoToAll", 9}, {"mrYesToAll", 10},
     {"dupIgnore", 0}, {"dupAccept", 1}, {"dupError", 2},
+    {"MaxInt", 2147483647}, {"MaxLongInt", 2147483647},
+    {"mtWarning", 0}, {"mtError", 1}, {"mtInformation", 2}, {"mtConfirmation", 3}, {"mtCustom", 4},
+    {"mbYes", 0}, {"mbNo", 1}, {"mbOK", 2}, {"mbCancel", 3}, {"mbAbort", 4}, {"mbRetry", 5}, {"mbIgnore", 6},
+    {"mbAll", 7}, {"mbNoToAll", 8}, {"mbYesToAll", 9}, {"mbHelp", 10}, {"mbClose", 11},
 };
 
 const NamedConstant* findConstant(const QString& name) {
@@ -451,6 +455,7 @@ ExprPtr Parser::parseIdentifier() {
     if (is(name, "True")) return std::make_unique<ConstantNode>(src(), pos, Value(true));
     if (is(name, "False")) return std::make_unique<ConstantNode>(src(), pos, Value(false));
     if (is(name, "Null")) return std::make_unique<ConstantNode>(src(), pos, Value());
+    if (is(name, "sLineBreak")) return std::make_unique<ConstantNode>(src(), pos, Value(QStringLiteral("\r\n")));
     if (const NamedConstant* c = findConstant(name)) return std::make_unique<ConstantNode>(src(), pos, Value(c->value));
     if (const SystemName* s = findSystemName(name)) return std::make_unique<SystemVariableNode>(src(), pos, s->variable);
     if (context_.functions) {

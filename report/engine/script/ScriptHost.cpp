@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QObject>
+#include <algorithm>
 
 namespace jx::script {
 
@@ -369,5 +370,26 @@ bool ScriptHost::callStringListMember(QObject* object, const QString& name, QVec
 QDateTime ScriptHost::currentDateTime() { return QDateTime::currentDateTime(); }
 
 void ScriptHost::showMessage(const QString& text) { desktop::showMessageBox(text, QString(), desktop::Icon::Information); }
+
+qint64 ScriptHost::messageDialog(const QString& text, qint64 dialogType, const std::vector<qint64>& buttons) {
+    // TMsgDlgType: mtWarning, mtError, mtInformation, mtConfirmation, mtCustom.
+    static const desktop::Icon icons[] = {desktop::Icon::Warning, desktop::Icon::Error, desktop::Icon::Information,
+                                          desktop::Icon::Question, desktop::Icon::None};
+    const desktop::Icon icon = dialogType >= 0 && dialogType < 5 ? icons[dialogType] : desktop::Icon::None;
+    // TMsgDlgBtn: mbYes, mbNo, mbOK, mbCancel...; the box offers the nearest set it has.
+    auto has = [&](qint64 button) { return std::find(buttons.begin(), buttons.end(), button) != buttons.end(); };
+    const bool yesNo = has(0) && has(1);
+    const desktop::Buttons offered = yesNo && has(3) ? desktop::Buttons::YesNoCancel
+                                     : yesNo         ? desktop::Buttons::YesNo
+                                     : has(3)        ? desktop::Buttons::OkCancel
+                                                     : desktop::Buttons::Ok;
+    switch (desktop::showMessageBox(text, QString(), icon, offered)) {
+    case desktop::Answer::Ok: return 1;     // mrOk
+    case desktop::Answer::Cancel: return 2; // mrCancel
+    case desktop::Answer::Yes: return 6;    // mrYes
+    case desktop::Answer::No: return 7;     // mrNo
+    }
+    return 0;
+}
 
 } // namespace jx::script

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -88,6 +89,11 @@ public:
     virtual QDateTime currentDateTime();
     // ShowMessage(text): an information box by default.
     virtual void showMessage(const QString& text);
+    // MessageDlg(text, mtConfirmation, [mbYes, mbNo], 0): a box of that kind
+    // with those buttons (TMsgDlgType and TMsgDlgBtn numbers); answers the
+    // modal result of the button pressed (mrYes...). By default through the
+    // desktop's message box seam.
+    virtual qint64 messageDialog(const QString& text, qint64 dialogType, const std::vector<qint64>& buttons);
 };
 
 } // namespace jx::script

@@ -1,11 +1,12 @@
-// Functions templates take from the Delphi SysUtils, StrUtils and Math units
-// beyond the engine's own list: text searches and tests, rounding to a
-// decimal place, more maths, conversions that may fail quietly, and freeing
-// what the script created.
+// Functions templates take from the Delphi SysUtils, StrUtils, Math, Variants
+// and Dialogs units beyond the engine's own list: text searches and tests,
+// rounding to a decimal place, more maths, conversions that may fail
+// quietly, variant arrays, MessageDlg, and freeing what the script created.
 #include "report/engine/script/Builtins.h"
 
 #include "platform/core/Exception.h"
 #include "report/engine/script/NumberText.h"
+#include "report/engine/script/ScriptHost.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -160,6 +161,28 @@ Value TryStrToFloat(Runtime&, Value* a, int) {
     return bool(d);
 }
 
+ScriptHost& hostOf(Runtime& rt) {
+    if (!rt.host) throw Exception(QStringLiteral("No report is attached to the script"));
+    return *rt.host;
+}
+
+// MessageDlg(text, mtConfirmation, [mbYes, mbNo], 0) = mrYes
+Value MessageDlg(Runtime& rt, Value* a, int) {
+    std::vector<qint64> buttons;
+    if (const ValueList* items = a[2].list())
+        for (const Value& item : items->items) buttons.push_back(item.toInt());
+    else
+        buttons.push_back(a[2].toInt());
+    return hostOf(rt).messageDialog(text(a[0]), a[1].toInt(), buttons);
+}
+
+// VarArrayOf([a, b]): an array of those values from 0.
+Value VarArrayOf(Runtime&, Value* a, int) {
+    const ValueList* items = a[0].list();
+    if (!items) return Value::array({a[0]});
+    return Value::array(items->items);
+}
+
 // RaiseException(message): fails with that message (try..except catches it).
 Value RaiseException(Runtime&, Value* a, int) { throw Exception(text(a[0])); }
 
@@ -193,7 +216,8 @@ const Builtin kSysUtils[] = {
     {"AnsiQuotedStr", 2, 2, AnsiQuotedStr, false}, {"StrToBool", 1, 1, StrToBool, false},
     {"StrToBoolDef", 2, 2, StrToBoolDef, false}, {"TryStrToInt", 2, 2, TryStrToInt, false, 0b10},
     {"TryStrToFloat", 2, 2, TryStrToFloat, false, 0b10}, {"RaiseException", 1, 1, RaiseException, true},
-    {"FreeAndNil", 1, 1, FreeAndNil, true, 0b1},
+    {"FreeAndNil", 1, 1, FreeAndNil, true, 0b1}, {"VarArrayOf", 1, 1, VarArrayOf, false},
+    {"MessageDlg", 3, 4, MessageDlg, false},
 };
 
 } // namespace

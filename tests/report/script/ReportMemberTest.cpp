@@ -114,6 +114,39 @@ TEST_F(ReportMembers, ReportVariablesAreReadAndSetByName) {
     EXPECT_EQ(report.Variables().Value(QStringLiteral("单位")), QStringLiteral("'it''s'"));
 }
 
+TEST_F(ReportMembers, MembersTemplatesUseBeyondTheStoredProperties) {
+    const struct {
+        const char* body;
+        Value expected;
+    } cases[] = {
+        // Font heights in pixels go through the size in points.
+        {"Memo1.Font.Height := -16; R := Memo1.Font.Size", 12.0},
+        {"Memo1.Font.Size := 9; R := Memo1.Font.Height", qint64(-12)},
+        {"with Memo1.Font do Height := -20; R := Memo1.Font.Size", 15.0},
+        {"R := Memo1.Parent.Name", "MasterData1"},
+        {"R := TfrxBand(Memo1.Parent) is TfrxMasterData", true},
+        {"R := Memo1.Tag", qint64(0)},
+        {"Memo1.Tag := 7; R := Memo1.Tag * 2", qint64(14)},
+        {"R := Memo1.Value", Value()},
+        {"Memo1.Fill.BackColor := clYellow; R := Memo1.Color = clYellow", true},
+        {"MasterData1.Color := clAqua; R := MasterData1.Fill.BackColor = clAqua", true},
+        {"R := Memo1.ClassName + ' ' + TfrxComponent(MasterData1).ClassName", "TfrxMemoView TfrxMasterData"},
+        {"R := Report.Engine.FinalPass", true},
+        {"R := Report.Calc('1 + 2 * 3')", qint64(7)},
+        {"Orders.First; R := Report.Calc('<订单.\"Qty\"> * 2')", qint64(20)},
+        // Flags read from a property meet sets.
+        {"Memo1.Font.Style := [fsItalic]; Memo1.Font.Style := Memo1.Font.Style + [fsBold]; R := Memo1.Font.Style = [fsBold, fsItalic]", true},
+        {"Memo1.Font.Style := [fsBold, fsItalic]; Memo1.Font.Style := Memo1.Font.Style - [fsBold]; R := Memo1.Font.Style = [fsItalic]", true},
+        {"Memo1.Frame.Typ := ftLeft + ftRight; R := Memo1.Frame.Typ * [ftRight, ftTop] = [ftRight]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ExpectValue([&] { return run(QString::fromUtf8(c.body)); }, c.expected);
+    }
+    memo->Value = 42;
+    EXPECT_EQ(run(QStringLiteral("R := Memo1.Value + 1")), Value(qint64(43)));
+}
+
 TEST_F(ReportMembers, MembersThatDoNotExistFailAtTheirPlace) {
     const struct {
         const char* body;

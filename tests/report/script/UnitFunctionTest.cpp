@@ -1,11 +1,12 @@
 // Functions templates call from the Delphi units beyond the engine's own
 // list: dates (IncDay, DaysBetween, StartOfTheMonth...), text (PosEx,
 // ContainsText...), rounding to a decimal place, more maths, conversions
-// that may fail quietly, and RaiseException.
+// that may fail quietly, variant arrays, MessageDlg and RaiseException.
 #include "tests/report/script/TestHost.h"
 
 #include "report/engine/script/ScriptError.h"
 #include "tests/report/script/ScriptExpect.h"
+#include "tests/support/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ namespace jx::test {
 namespace {
 
 using script::ScriptEngine;
+
+constexpr qint64 mrOk = 1, mrCancel = 2;
 
 class UnitFunctions : public ::testing::Test {
 protected:
@@ -112,6 +115,12 @@ TEST_F(UnitFunctions, GiveTheirResults) {
         {"StrToCurr('12.50')", 12.5},
         {"FormatCurr('#,##0.00', 1234.5)", "1,234.50"},
         {"CurrToStr(2.5)", "2.5"},
+        {"DaysInMonth(2024, 2)", 29},
+        {"DaysInMonth(EncodeDate(2023, 2, 1))", 28},
+        {"Copy('abcdef', 3, MaxInt)", "cdef"},
+        {"'a' + sLineBreak + 'b'", "a\r\nb"},
+        {"VarArrayOf(['x', 2])[1]", 2},
+        {"Length(VarArrayOf([1, 2, 3]))", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -134,6 +143,34 @@ TEST_F(UnitFunctions, TryConversionsChangeTheirVariableOnlyOnSuccess) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         ExpectValue([&] { return run(c.script); }, c.expected);
+    }
+}
+
+TEST_F(UnitFunctions, MessageDlgAsksWithTheButtonsGivenAndAnswersTheModalResult) {
+    const struct {
+        const char* expression;
+        desktop::Answer answer;
+        desktop::Icon icon;
+        desktop::Buttons buttons;
+        Value expected;
+    } cases[] = {
+        {"MessageDlg('打印明细？', mtConfirmation, [mbYes, mbNo], 0) = mrYes", desktop::Answer::Yes, desktop::Icon::Question,
+         desktop::Buttons::YesNo, true},
+        {"MessageDlg('打印明细？', mtConfirmation, [mbYes, mbNo, mbCancel], 0)", desktop::Answer::Cancel,
+         desktop::Icon::Question, desktop::Buttons::YesNoCancel, mrCancel},
+        {"MessageDlg('注意', mtWarning, [mbOK, mbCancel], 0)", desktop::Answer::Ok, desktop::Icon::Warning,
+         desktop::Buttons::OkCancel, mrOk},
+        {"MessageDlg('出错', mtError, [mbOK], 0)", desktop::Answer::Ok, desktop::Icon::Error, desktop::Buttons::Ok, mrOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        RecordedBoxes boxes;
+        boxes.recorder->answerWith(c.answer);
+        ExpectValue([&] { return eval(c.expression); }, c.expected);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].icon, c.icon);
+        EXPECT_EQ(boxes.shown()[0].buttons, c.buttons);
+        EXPECT_EQ(boxes.shown()[0].text.left(2), QString::fromUtf8(c.expression).mid(12, 2));
     }
 }
 
