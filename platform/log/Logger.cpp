@@ -21,6 +21,8 @@ namespace {
 class WholeLines final : public spdlog::formatter {
 public:
     void format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) override {
+        // Grown once, not step by step, for a piece of many lines.
+        dest.reserve(dest.size() + msg.payload.size());
         dest.append(msg.payload.data(), msg.payload.data() + msg.payload.size());
     }
     std::unique_ptr<spdlog::formatter> clone() const override { return std::make_unique<WholeLines>(); }
