@@ -68,6 +68,9 @@ void Lexer::skipBlanksAndComments() {
             pos_ = end + 2;
         } else if (c == u'/' && at(pos_ + 1) == u'/') {
             while (pos_ < n && text_[pos_] != u'\n') ++pos_;
+        } else if (c == u'#' && QStringView(text_).mid(pos_ + 1, 8).compare(QLatin1String("language"), Qt::CaseInsensitive) == 0) {
+            // "#language PascalScript": the designer's note of the script's language.
+            while (pos_ < n && text_[pos_] != u'\n') ++pos_;
         } else {
             return;
         }

@@ -46,6 +46,12 @@ void Parser::parseProgram() {
     collectHeadings();
     lexer_.setPosition(0);
     advance();
+    // "program Name;" may open the script.
+    if (tok_.kind == Tok::Identifier && tok_.text.compare(QLatin1String("program"), Qt::CaseInsensitive) == 0) {
+        advance();
+        expectIdentifier("Program name");
+        expect(Tok::Semicolon, "';'");
+    }
     for (;;) {
         switch (tok_.kind) {
         case Tok::Var: parseGlobalVars(); continue;
@@ -301,6 +307,9 @@ void Parser::parseRoutine() {
     }
     scope_ = &scope;
     while (tok_.kind == Tok::Var || tok_.kind == Tok::Const) parseLocalVars(scope, tok_.kind == Tok::Const);
+    if (tok_.kind == Tok::Procedure || tok_.kind == Tok::Function)
+        fail(tok_.offset, QStringLiteral("Nested procedures and functions are not supported; declare '%1' outside '%2'")
+                              .arg(peek().text, sig.name));
     if (tok_.kind != Tok::Begin) expected(QStringLiteral("'begin'"));
     routine->body = parseCompound();
     scope_ = nullptr;

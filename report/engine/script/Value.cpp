@@ -337,6 +337,7 @@ VarType varTypeOf(const QString& name) {
         {"Char", VarType::String},       {"WideChar", VarType::String},    {"AnsiChar", VarType::String},
         {"Boolean", VarType::Boolean},   {"TDateTime", VarType::DateTime}, {"TDate", VarType::DateTime},
         {"TTime", VarType::DateTime},    {"Variant", VarType::Variant},    {"OleVariant", VarType::Variant},
+        {"TColor", VarType::Integer},
     };
     for (const auto& t : kTypes)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return t.type;

@@ -122,6 +122,8 @@ TEST_F(ScriptErrorTest, ScriptFailuresNameTheirLineAndColumn) {
         {"var L: TList;\nbegin\n  L.Add(1);\nend.", 3, 5, "Cannot call method 'Add' of nil"},
         {"begin\n  goto Done;\nend.", 2, 3, "'goto' is not supported"},
         {"var A: record X: Integer end;\nbegin end.", 1, 8, "'record' is not supported"},
+        {"procedure Outer;\n  procedure Inner; begin end;\nbegin end;\nbegin end.", 2, 3,
+         "Nested procedures and functions are not supported; declare 'Inner' outside 'Outer'"},
         {"begin\n  { unterminated\nend.", 2, 3, "Unterminated comment"},
         {"function F(n: Integer): Integer;\nbegin\n  Result := F(n + 1);\nend;\nbegin\n  F(1);\nend.", 3, 13,
          "Stack overflow: routine calls nested too deeply"},

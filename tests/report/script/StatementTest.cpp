@@ -50,6 +50,9 @@ TEST_F(ScriptStatementTest, ProgramsComputeTheirGlobals) {
         {"{ comment } var R: Integer; (* another *) begin // to the end of the line\n R := 9 end.", 9},
         {"var R: Integer; begin R := 1; Exit; R := 2 end.", 1},
         {"var R: Integer; begin R := 1 end. anything after the final end is not read", 1},
+        // The optional opening lines of the designer's scripts.
+        {"#language PascalScript\nprogram Orders;\nvar R: Integer; begin R := 4 end.", 4},
+        {"var R: Integer; c: TColor; begin c := $0000FF; R := c + 1 end.", 256},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

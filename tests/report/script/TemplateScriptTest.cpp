@@ -1,11 +1,12 @@
 // A template of the engine's format whose script uses sets, case, with,
 // try..except, arrays, Format, a data set walk and the engine showing a band:
 // the prepared memos show what the script computed, and a real print to CUPS
-// carries it.
+// carries it. A second template keeps a list of its own (TStringList).
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
 #include "report/engine/TfrxUserDataSet.h"
 #include "report/engine/prepare/TfrxPreviewPages.h"
+#include "report/engine/script/ScriptEngine.h"
 #include "tests/support/PrintedOutput.h"
 
 #include <QDateTime>
@@ -73,6 +74,26 @@ TEST_F(TemplateScript, PreparedMemosShowWhatTheScriptComputed) {
         EXPECT_EQ(qty[i]->Style->Font.Color, looks[i].color);
         EXPECT_EQ(qty[i]->Frame.Typ, frx::TfrxFrameTypes(frx::ftLeft | frx::ftBottom));
     }
+}
+
+// A list the script makes in its main block collects each row's name
+// (sorted, repeats ignored) and is freed in the summary; the rows set
+// flags through sets and ask the report for an expression.
+TEST_F(TemplateScript, AScriptMadeListAndTheDelphiUnitsFunctionsServeThePreparation) {
+    report.LoadFromFile(QDir(QStringLiteral(JX_SCRIPT_FIXTURES)).filePath(QStringLiteral("lists.fr3")));
+    ASSERT_TRUE(report.PrepareReport());
+    EXPECT_EQ(textsOf(QStringLiteral("ListMemo")), QStringList{QStringLiteral("丙,甲,乙 (3)")});
+    EXPECT_EQ(textsOf(QStringLiteral("TotalMemo")), QStringList{QStringLiteral("8.57")});
+    EXPECT_EQ(textsOf(QStringLiteral("SpanMemo")), QStringList{QStringLiteral("60 2024-02-29")});
+    EXPECT_EQ(textsOf(QStringLiteral("CalcMemo")), (QStringList{QStringLiteral("20"), QStringLiteral("40"), QStringLiteral("60")}));
+    const auto qty = objectsOf(QStringLiteral("QtyMemo"));
+    ASSERT_EQ(qty.size(), 3u);
+    for (size_t i = 0; i < qty.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(qty[i]->Style->Font.Style.testFlag(frx::fsBold), i > 0);
+        EXPECT_EQ(qty[i]->Frame.Typ, frx::TfrxFrameTypes(frx::ftLeft | frx::ftRight));
+    }
+    EXPECT_EQ(report.Script().objectCount(), 0u);
 }
 
 TEST_F(TemplateScript, APrintToCupsCarriesTheScriptsTexts) {
