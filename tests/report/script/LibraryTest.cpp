@@ -13,20 +13,7 @@
 namespace jx::test {
 namespace {
 
-using script::ScriptEngine;
-
-class ScriptLibraryTest : public ::testing::Test {
-protected:
-    Value eval(const char* text) { return engine.evaluate(QString::fromUtf8(text)); }
-    Value run(const char* script) {
-        engine.compile(QString::fromUtf8(script));
-        engine.runMain();
-        return engine.globalValue(QStringLiteral("R"));
-    }
-
-    TestHost host;
-    ScriptEngine engine{&host};
-};
+class ScriptLibraryTest : public ScriptEngineTest {};
 
 TEST_F(ScriptLibraryTest, FunctionsGiveTheirResults) {
     const struct {

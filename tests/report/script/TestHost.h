@@ -160,4 +160,19 @@ public:
     }
 };
 
+// A script engine over a TestHost: expressions, and scripts whose global R
+// is their result.
+class ScriptEngineTest : public ::testing::Test {
+protected:
+    Value eval(const char* text) { return engine.evaluate(QString::fromUtf8(text)); }
+    Value run(const char* script) {
+        engine.compile(QString::fromUtf8(script));
+        engine.runMain();
+        return engine.globalValue(QStringLiteral("R"));
+    }
+
+    TestHost host;
+    script::ScriptEngine engine{&host};
+};
+
 } // namespace jx::test

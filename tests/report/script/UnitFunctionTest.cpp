@@ -13,22 +13,9 @@
 namespace jx::test {
 namespace {
 
-using script::ScriptEngine;
-
 constexpr qint64 mrOk = 1, mrCancel = 2;
 
-class UnitFunctions : public ::testing::Test {
-protected:
-    Value eval(const char* text) { return engine.evaluate(QString::fromUtf8(text)); }
-    Value run(const char* script) {
-        engine.compile(QString::fromUtf8(script));
-        engine.runMain();
-        return engine.globalValue(QStringLiteral("R"));
-    }
-
-    TestHost host;
-    ScriptEngine engine{&host};
-};
+class UnitFunctions : public ScriptEngineTest {};
 
 TEST_F(UnitFunctions, GiveTheirResults) {
     const struct {
