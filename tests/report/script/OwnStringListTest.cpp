@@ -82,6 +82,7 @@ TEST_F(OwnStringLists, MembersWorkAsTemplatesUseThem) {
         {"L.Free; R := Assigned(L)", false},
         {"FreeAndNil(L); R := Assigned(L)", false},
         {"with L do begin Add('w'); R := Count end", 1},
+        {"with TStringList.Create do try CommaText := 'p,q'; R := Strings[1] + IntToStr(Count) finally Free end", "q2"},
         {"for i := 1 to 3 do L.Add(IntToStr(i)); R := ''; for i := 0 to L.Count - 1 do R := R + L[i]", "123"},
     };
     for (const auto& c : cases) {
