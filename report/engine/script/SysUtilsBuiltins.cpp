@@ -99,7 +99,7 @@ Value StringOfChar(Runtime&, Value* a, int) {
     const QString c = text(a[0]);
     const qint64 count = a[1].toInt();
     if (c.isEmpty() || count <= 0) return QString();
-    if (count > 100'000'000) throw Exception(QStringLiteral("Out of memory"));
+    if (count > 64 * 1024 * 1024) throw Exception(QStringLiteral("StringOfChar: the result would be too long"));
     return QString(qsizetype(count), c[0]);
 }
 

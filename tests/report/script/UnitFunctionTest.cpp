@@ -171,6 +171,7 @@ TEST_F(UnitFunctions, BadArgumentsFailAtTheirPlace) {
         {"Ceil(1e300)", "Could not convert 1E300 to Integer"},
         {"RoundTo(1, 30)", "Rounding digits must lie in -20..20"},
         {"StrToBool('maybe')", "'maybe' is not a valid boolean value"},
+        {"StringOfChar('x', 100000000)", "StringOfChar: the result would be too long"},
         {"EncodeDateTime(2024, 2, 30, 0, 0, 0, 0)", "Invalid argument to date encode"},
     };
     for (const auto& c : cases) {
