@@ -6,7 +6,44 @@
 
 namespace jx::log {
 
-LineFormat::LineFormat() : utf8_(QStringEncoder::Utf8, QStringConverter::Flag::Stateless) {}
+namespace {
+
+// UTF-8 of the text as Qt writes it, a lone surrogate as U+FFFD. Log texts
+// are short and mostly ASCII with a few Chinese letters: a plain loop costs
+// a fraction of a converter's call per line.
+char* appendUtf8(char* out, QStringView text) {
+    const char16_t* units = text.utf16();
+    const qsizetype count = text.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        char32_t c = units[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = 0xFFFD;
+        }
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
 
 void LineFormat::useSecond(long long seconds) {
     if (seconds == second_) return;
@@ -51,12 +88,7 @@ void LineFormat::append(std::string& out, Time time, Level level, QStringView te
     char* const line = out.data() + start;
     std::memcpy(line, head, headLength);
     char* end = line + headLength;
-    const char16_t* units = text.utf16();
-    const qsizetype count = text.size();
-    qsizetype i = 0;
-    // Most log texts are ASCII: byte for byte until the first that is not.
-    while (i < count && units[i] < 0x80) *end++ = static_cast<char>(units[i++]);
-    if (i < count) end = utf8_.appendToBuffer(end, text.mid(i));
+    end = appendUtf8(end, text);
     *end++ = '\n';
     out.resize(static_cast<std::size_t>(end - out.data()));
 }

@@ -5,7 +5,6 @@
 // line.
 #include "platform/log/Level.h"
 
-#include <QStringEncoder>
 #include <QStringView>
 #include <chrono>
 #include <string>
@@ -16,8 +15,6 @@ class LineFormat {
 public:
     using Time = std::chrono::system_clock::time_point;
 
-    LineFormat();
-
     void append(std::string& out, Time time, Level level, QStringView text);
     // The local date of `time` as one number (different days, different
     // numbers): a file written per day changes with it.
@@ -27,7 +24,6 @@ private:
     // Makes the stamp's second current for `seconds` since the epoch.
     void useSecond(long long seconds);
 
-    QStringEncoder utf8_;
     long long second_ = -1;
     int day_ = 0;
     char stamp_[64] = {};  // "YYYY-MM-DD hh:mm:ss." of second_
