@@ -1,9 +1,10 @@
 // A 10,000-record report with a Code 128 bar code per row, prepared and
 // written as PDF, against the same report without the bar codes, measured in
 // the same run. Goal: the report with bar codes reaches at least half the
-// records per second and pages per second of the one without. Each figure is
-// the median of five rounds, so that the first, cold round of whichever
-// report goes first does not count.
+// records per second and pages per second of the one without. After a warm-up
+// round of each, the two reports take turns (plain, coded, plain, coded ...)
+// so that both meet the same state of caches, allocator and clock; each figure
+// is the median CPU time of its rounds.
 #include "bench/support/ReportBenchSteps.h"
 #include "report/engine/TfrxBands.h"
 #include "report/engine/TfrxDBDataset.h"
@@ -19,17 +20,21 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kRecords = 10000;
 using jx::bench::add;
-using jx::bench::medianSeconds;
+using jx::bench::cpuSeconds;
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 std::unique_ptr<TFDMemTable> sampleTable() {
     auto table = std::make_unique<TFDMemTable>();
@@ -78,18 +83,32 @@ struct Figures {
     int pages = 0;
 };
 
-Figures measure(TfrxDBDataset& data, bool withBarcodes, const QString& pdf) {
-    TfrxReport report(nullptr);
-    report.DataSets().Add(&data);
-    buildReport(report, data, withBarcodes);
-    Figures f;
-    f.prepare = medianSeconds(kRounds, [&] {
-        report.PreviewPages().Clear();
-        if (!report.PrepareReport()) throw std::runtime_error("no pages");
-    });
-    f.pages = report.PreviewPages().Count();
-    f.pdf = medianSeconds(kRounds, [&] { jx::engine::ExportToPdf(report.PreviewPages(), pdf); });
-    return f;
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Median CPU seconds of `plain` and of `coded`, run in turns after one
+// unmeasured round of each.
+template <typename P, typename C>
+std::pair<double, double> interleavedMedians(P&& plain, C&& coded) {
+    plain();
+    coded();
+    std::vector<double> plainTimes, codedTimes;
+    for (int i = 0; i < kRounds; ++i) {
+        double start = cpuSeconds();
+        plain();
+        plainTimes.push_back(cpuSeconds() - start);
+        start = cpuSeconds();
+        coded();
+        codedTimes.push_back(cpuSeconds() - start);
+    }
+    return {median(std::move(plainTimes)), median(std::move(codedTimes))};
+}
+
+void prepare(TfrxReport& report) {
+    report.PreviewPages().Clear();
+    if (!report.PrepareReport()) throw std::runtime_error("no pages");
 }
 
 } // namespace
@@ -103,8 +122,21 @@ int main(int argc, char** argv) {
     data.setDataSet(table.get());
     QTemporaryDir dir;
 
-    const Figures plain = measure(data, false, dir.filePath(QStringLiteral("plain.pdf")));
-    const Figures coded = measure(data, true, dir.filePath(QStringLiteral("barcodes.pdf")));
+    TfrxReport plainReport(nullptr), codedReport(nullptr);
+    for (TfrxReport* report : {&plainReport, &codedReport}) report->DataSets().Add(&data);
+    buildReport(plainReport, data, false);
+    buildReport(codedReport, data, true);
+    const QString plainPdf = dir.filePath(QStringLiteral("plain.pdf"));
+    const QString codedPdf = dir.filePath(QStringLiteral("barcodes.pdf"));
+
+    Figures plain, coded;
+    std::tie(plain.prepare, coded.prepare) =
+        interleavedMedians([&] { prepare(plainReport); }, [&] { prepare(codedReport); });
+    plain.pages = plainReport.PreviewPages().Count();
+    coded.pages = codedReport.PreviewPages().Count();
+    std::tie(plain.pdf, coded.pdf) =
+        interleavedMedians([&] { jx::engine::ExportToPdf(plainReport.PreviewPages(), plainPdf); },
+                           [&] { jx::engine::ExportToPdf(codedReport.PreviewPages(), codedPdf); });
 
     std::printf("records %d, pages %d (without bar codes %d)\n", kRecords, coded.pages, plain.pages);
     std::printf("preparation: %.0f records/s with bar codes, %.0f without: %.2f of it (goal 0.5)\n",
