@@ -242,6 +242,9 @@ void TJxReport::postWhileAlive(const jx::exchange::HttpRequest& request, QIODevi
     // be destroyed (or closed under an action) meanwhile; nothing of it is
     // touched after that.
     const QPointer<TJxReport> self(this);
+    // A document closed already (a box let its owner go) asks the server
+    // nothing more.
+    if (Closed()) throw DocumentClosed(request.url);
     std::exception_ptr failure;
     try {
         jx::exchange::postRequest(request, sink);

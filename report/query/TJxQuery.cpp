@@ -60,6 +60,8 @@ void TJxQuery::OnChangeSQL(QObject*) {
         } catch (const jx::engine::ReportClosed&) {
             throw;
         } catch (const std::exception& e) {
+            // A box of the answer's own may have let the owner go.
+            jx::engine::StillOpen(self);
             jx::desktop::showMessageBox(jx::messageOf(e), QStringLiteral("提示信息"), jx::desktop::Icon::Information);
             jx::engine::StillOpen(self);
         }
