@@ -631,7 +631,8 @@ bool TfrxDesignerForm::FormCloseQuery() {
     if (FPreviewDesigner) {
         if (answer == jx::desktop::Answer::No) SetModified(false);
     } else {
-        if (answer == jx::desktop::Answer::Yes && !SaveThroughEvent()) return false;
+        // A save that the report's closing cut short closes the window anyway.
+        if (answer == jx::desktop::Answer::Yes && !SaveThroughEvent()) return ReportGone();
         SetModified(answer != jx::desktop::Answer::No);
     }
     return answer != jx::desktop::Answer::Cancel;

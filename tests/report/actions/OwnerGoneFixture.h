@@ -37,6 +37,39 @@ private:
     jx::desktop::Answer FAnswer;
 };
 
+// While it lives, the server holds its answer to the first request whose
+// target holds `service` until the window has gone (`goes` runs in the event
+// loop once the request is in), or a generous limit has passed.
+class ServerHoldsUntilTheWindowGoes {
+public:
+    ServerHoldsUntilTheWindowGoes(tools::ReferenceWebServer& server, const char* service, std::function<void()> goes)
+        : FServer(server) {
+        FServer.setRequestObserver([this, service](const tools::ReceivedRequest& request) {
+            if (FAsked || request.target.find(service) == std::string::npos) return;
+            FAsked = true;
+            for (int i = 0; i < 3000 && !FGone; ++i) QThread::msleep(10);
+        });
+        FGoes.setInterval(5);
+        QObject::connect(&FGoes, &QTimer::timeout, [this, goes = std::move(goes)] {
+            if (!FAsked) return;
+            FGoes.stop();
+            goes();
+            FGone = true;
+        });
+        FGoes.start();
+    }
+    ~ServerHoldsUntilTheWindowGoes() { FServer.setRequestObserver(nullptr); }
+    ServerHoldsUntilTheWindowGoes(const ServerHoldsUntilTheWindowGoes&) = delete;
+    ServerHoldsUntilTheWindowGoes& operator=(const ServerHoldsUntilTheWindowGoes&) = delete;
+
+    bool windowWent() const { return FGone; }
+
+private:
+    tools::ReferenceWebServer& FServer;
+    std::atomic<bool> FAsked{false}, FGone{false};
+    QTimer FGoes;
+};
+
 inline bool closedMessage(const QString& text) { return text.contains(QStringLiteral("报表文档已关闭")); }
 
 } // namespace jx::test
@@ -91,24 +124,9 @@ protected:
     // whose target holds `service` until the window has gone there (or a
     // generous limit has passed). Answers the action's failure as runAction.
     QString runWhileTheServerHolds(const char* service, void (TJxReport::*action)(), bool& windowWent) {
-        std::atomic<bool> asked{false}, gone{false};
-        server->setRequestObserver([&](const jx::tools::ReceivedRequest& request) {
-            if (asked || request.target.find(service) == std::string::npos) return;
-            asked = true;
-            for (int i = 0; i < 3000 && !gone; ++i) QThread::msleep(10);
-        });
-        QTimer goes;
-        goes.setInterval(5);
-        QObject::connect(&goes, &QTimer::timeout, [&] {
-            if (!asked) return;
-            goes.stop();
-            windowGoes();
-            gone = true;
-        });
-        goes.start();
+        const jx::test::ServerHoldsUntilTheWindowGoes hold(*server, service, [this] { windowGoes(); });
         const QString failure = runAction(action);
-        server->setRequestObserver(nullptr);
-        windowWent = gone;
+        windowWent = hold.windowWent();
         return failure;
     }
 

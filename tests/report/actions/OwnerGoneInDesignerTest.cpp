@@ -391,3 +391,22 @@ TEST_F(OwnerGoneInDesignerTest, ConfirmingADialogPageOfThePreviewAfterTheWindowW
     EXPECT_TRUE(document.isNull());
     EXPECT_EQ(closedBoxes(boxes.shown()), 1);
 }
+
+// The user closes the changed designer and asks to save; the window goes
+// while the server takes the save. The designer still closes, and the box
+// says why the template was not saved.
+TEST_F(OwnerGoneInDesignerTest, TheWindowGoingWhileTheServerTakesTheSaveOnClosingClosesTheDesigner) {
+    const jx::test::ServerHoldsUntilTheWindowGoes hold(*server, "print.modifySchema", [this] { windowGoes(); });
+    boxes.recorder->answerWith(jx::desktop::Answer::Yes);
+
+    const QString failure = designWith([](TfrxDesignerForm& form) {
+        form.SetModified(true);
+        form.close();
+    });
+
+    EXPECT_TRUE(hold.windowWent());
+    EXPECT_FALSE(hadToCloseIt);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(document.isNull());
+    EXPECT_EQ(closedBoxes(boxes.shown()), 1);
+}
