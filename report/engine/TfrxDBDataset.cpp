@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 TfrxDBDataset::TfrxDBDataset(QObject* owner) : TfrxDataSet(owner) {}
 TfrxDBDataset::~TfrxDBDataset() = default;
 
@@ -44,6 +46,25 @@ QStringList TfrxDBDataset::GetFieldList() const {
 
 TField* TfrxDBDataset::FieldOf(const QString& fieldName) const {
     if (!FDataSet) return nullptr;
+    const TFDMemTable* table = FDataSet.data();
+    if (FFound.table != table || FFound.fieldCount != table->FieldCount() || FFound.aliases != FieldAliases) {
+        FFound.table = table;
+        FFound.fieldCount = table->FieldCount();
+        FFound.aliases = FieldAliases;
+        FFound.byName.clear();
+    }
+    const auto same = [&](const QString& name) {
+        // Views ask with the same string every time: its text need not be compared.
+        return (name.constData() == fieldName.constData() && name.size() == fieldName.size()) || name == fieldName;
+    };
+    const auto found = std::find_if(FFound.byName.begin(), FFound.byName.end(), [&](const Found& f) { return same(f.name); });
+    if (found != FFound.byName.end()) return found->field;
+    TField* field = lookUpField(fieldName);
+    if (field) FFound.byName.push_back({fieldName, field});
+    return field;
+}
+
+TField* TfrxDBDataset::lookUpField(const QString& fieldName) const {
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
         TField* field = FDataSet->Fields(i);
         if (aliasOf(*field).compare(fieldName, Qt::CaseInsensitive) == 0) return field;

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 class TFDMemTable;
 class TField;
 
@@ -17,7 +19,10 @@ public:
 
     // The table is not owned; it may go first, and then the data set is empty.
     TFDMemTable* DataSet() const { return FDataSet; }
-    void setDataSet(TFDMemTable* table) { FDataSet = table; }
+    void setDataSet(TFDMemTable* table) {
+        FDataSet = table;
+        FFound = {};
+    }
 
     QStringList FieldAliases;
 
@@ -44,6 +49,24 @@ public:
 
 private:
     QString aliasOf(const TField& field) const;
+    TField* lookUpField(const QString& fieldName) const;
 
     QPointer<TFDMemTable> FDataSet;
+
+    // Fields found by the names a report asked for (as spelt there), kept
+    // while the table, its field count and FieldAliases stay as they were
+    // (a table's fields keep their names): views read the same fields on
+    // every record.
+    struct Found {
+        QString name;
+        TField* field = nullptr;
+    };
+    struct FoundFields {
+        const TFDMemTable* table = nullptr;
+        int fieldCount = 0;
+        QStringList aliases;
+        // A few names each, compared faster than hashed.
+        std::vector<Found> byName;
+    };
+    mutable FoundFields FFound;
 };

@@ -95,7 +95,9 @@ QString FormatNumericWithChineseCodes(const QVariant& value, const QString& form
 }
 
 bool MemoTextHoldsExpressions(const QString& text, const QString& expressionDelimiters) {
-    const QString opening = expressionDelimiters.section(u',', 0, 0);
+    // Asked for every memo on every record: no copy of the delimiters.
+    const QStringView delimiters(expressionDelimiters);
+    const QStringView opening = delimiters.left(delimiters.indexOf(u','));
     return !opening.isEmpty() && text.contains(opening);
 }
 

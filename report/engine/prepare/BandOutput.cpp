@@ -48,6 +48,26 @@ struct PutBack {
 
 } // namespace
 
+struct TfrxEngine::LentOutput {
+    explicit LentOutput(TfrxEngine& engine) : engine(engine) {
+        if (engine.FSpareOutputs.empty()) {
+            out = std::make_unique<BandOutput>();
+        } else {
+            out = std::move(engine.FSpareOutputs.back());
+            engine.FSpareOutputs.pop_back();
+        }
+    }
+    ~LentOutput() {
+        out->Reset();
+        engine.FSpareOutputs.push_back(std::move(out));
+    }
+    LentOutput(const LentOutput&) = delete;
+    LentOutput& operator=(const LentOutput&) = delete;
+
+    TfrxEngine& engine;
+    std::unique_ptr<BandOutput> out;
+};
+
 std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& memo, const TfrxHighlight* highlight) {
     TextStyle style = MemoTextStyle(memo);
     if (highlight) style.Font = highlight->Font;
@@ -57,7 +77,15 @@ std::shared_ptr<const TextStyle> TfrxEngine::StyleOf(const TfrxCustomMemoView& m
 }
 
 void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight* highlight) {
-    PreparedObject o;
+    // Made in place; a view that gives no object takes it back.
+    PreparedObject& o = out.objects.emplace_back();
+    struct Unless {
+        BandOutput& out;
+        bool added = false;
+        ~Unless() {
+            if (!added) out.objects.pop_back();
+        }
+    } unless{out};
     o.Name = view.Name();
     o.Rect = QRectF(view.Left(), view.Top(), view.Width(), view.Height());
     o.Frame = view.Frame;
@@ -99,8 +127,8 @@ void TfrxEngine::AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight*
     } else {
         return;
     }
-    out.objects.push_back(std::move(o));
     out.sources.push_back(&view);
+    unless.added = true;
 }
 
 const TfrxHighlight* TfrxEngine::Highlighted(TfrxCustomMemoView& memo, TfrxBand& band) {
@@ -134,7 +162,9 @@ double TfrxEngine::ColumnWidthOf(const TfrxDataBand& band) {
 void TfrxEngine::FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out) {
     if (qobject_cast<TfrxGroupHeader*>(&band)) FLastTexts.clear();
     double subreportBottom = 0;
-    for (TfrxComponent* child : band.Objects()) {
+    // A shared copy of the list, not a new one: events may add or drop views.
+    const QObjectList children = band.children();
+    for (QObject* child : children) {
         auto* view = qobject_cast<TfrxView*>(child);
         if (!view) continue;
         view->BeforePrint();
@@ -201,10 +231,15 @@ bool TfrxEngine::WantsNewPage(const TfrxBand& band) const {
 }
 
 void TfrxEngine::PlaceBand(TfrxBand& band, BandOutput& out, bool Blank, double left, int column) {
-    FOut->Bands.push_back(
-        {band.Name(), QLatin1String(band.metaObject()->className()), FCurY, out.height, Blank, left, column});
+    // Pages of a report hold about as many bands and objects as the page
+    // before.
+    if (FOut->Bands.empty() && FPageIndex > 0) FOut->Bands.reserve(FPages->Page(FPageIndex - 1).Bands.size() + 1);
+    const QMetaObject* meta = band.metaObject();
+    auto className = FClassNames.constFind(meta);
+    if (className == FClassNames.constEnd())
+        className = FClassNames.insert(meta, QString::fromLatin1(meta->className()));
+    FOut->Bands.push_back({band.Name(), *className, FCurY, out.height, Blank, left, column});
     if (!FStoreObjects) return;
-    // Pages of a report hold about as many objects as the page before.
     if (FOut->Objects.empty() && FPageIndex > 0)
         FOut->Objects.reserve(FPages->Page(FPageIndex - 1).Objects.size() + out.objects.size());
     if (band.Color.isValid() || band.PaintedFill()) {
@@ -289,7 +324,8 @@ bool TfrxEngine::EmitBand(TfrxBand& band, bool Blank) {
 
     TfrxBand* previousContext = FContext;
     FContext = &band;
-    BandOutput out;
+    LentOutput lent(*this);
+    BandOutput& out = *lent.out;
     {
         PutBack putBack{out};
         FillBandObjects(band, Blank, out);

@@ -60,6 +60,17 @@ struct BandOutput {
         frx::TfrxDuplicateMerge mode = frx::dmClear;
     };
     std::vector<Repeat> repeats;
+
+    // Empty again, keeping the vectors' room for the next band.
+    void Reset() {
+        height = 0;
+        objects.clear();
+        sources.clear();
+        prepared.clear();
+        crosses.clear();
+        flows = false;
+        repeats.clear();
+    }
 };
 
 } // namespace jx::engine

@@ -321,6 +321,8 @@ void TfrxEngine::ReprintHeaders(const QSet<QString>& moved) {
 }
 
 void TfrxEngine::FireEvent(const QString& procedure, QObject* sender) {
+    // Most views have no handler: nothing to trim for them.
+    if (procedure.isEmpty()) return;
     const QString name = procedure.trimmed();
     if (name.isEmpty()) return;
     namedFailure(sender ? sender->objectName() : QString(), [&] {

@@ -142,6 +142,9 @@ private:
     void PutKeptBlock(KeptBlock& block);
 
     // Band output.
+    // A band output from the spares, given back empty when it goes: bands
+    // nest (child bands, subreports, page breaks), so there is one per depth.
+    struct LentOutput;
     void FillBandObjects(TfrxBand& band, bool Blank, BandOutput& out);
     void AddObject(TfrxView& view, BandOutput& out, const TfrxHighlight* highlight);
     // Puts a band output at the current position (objects moved onto the
@@ -282,6 +285,8 @@ private:
     QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FStyles;
     QHash<const TfrxCustomMemoView*, std::shared_ptr<const TextStyle>> FHighlightStyles;
     QHash<QString, QString> FLastTexts; // SuppressRepeated: by view name
+    std::vector<std::unique_ptr<BandOutput>> FSpareOutputs;
+    QHash<const QMetaObject*, QString> FClassNames; // of the bands placed
 };
 
 } // namespace jx::engine

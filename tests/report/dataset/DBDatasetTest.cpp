@@ -75,6 +75,36 @@ TEST_F(DBDataset, BlobFieldsAndTheirContent) {
     EXPECT_TRUE(none.data().isEmpty());
 }
 
+// Fields found once are remembered; what changes the names a report sees
+// is honoured on the next lookup.
+TEST_F(DBDataset, LookupsFollowChangedAliasesAddedFieldsAndAnotherTable) {
+    ds.First();
+    EXPECT_EQ(ds.Value(QStringLiteral("编码")).toString(), QStringLiteral("A1"));
+    ds.FieldAliases = QStringList({QStringLiteral("price=编码")});
+    EXPECT_EQ(ds.DisplayText(QStringLiteral("编码")), QStringLiteral("0.50"));
+    EXPECT_FALSE(ds.Value(QStringLiteral("单价")).isValid());
+
+    // A field the report asked for before it existed.
+    EXPECT_EQ(ds.FieldOf(QStringLiteral("qty")), nullptr);
+    table->Close();
+    auto qty = std::make_unique<TFloatField>();
+    qty->setFieldName(QStringLiteral("qty"));
+    TField* added = table->AddField(std::move(qty));
+    EXPECT_EQ(ds.FieldOf(QStringLiteral("QTY")), added);
+
+    auto other = std::make_unique<TFDMemTable>();
+    auto code = std::make_unique<TWideStringField>(10);
+    code->setFieldName(QStringLiteral("price"));
+    other->AddField(std::move(code));
+    other->Open();
+    other->Append();
+    other->Fields(0)->setAsString(QStringLiteral("其他"));
+    other->Post();
+    ds.setDataSet(other.get());
+    ds.First();
+    EXPECT_EQ(ds.Value(QStringLiteral("编码")).toString(), QStringLiteral("其他"));
+}
+
 TEST_F(DBDataset, IsEmptyOnceItsTableHasGone) {
     table.reset();
     EXPECT_EQ(ds.DataSet(), nullptr);
