@@ -124,6 +124,9 @@ void Logger::addFileWriter(const FileWriter& writer) {
         sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(name, !writer.append, events);
     sink->set_formatter(std::make_unique<WholeLines>());
 
+    // A file takes the lines posted from now on: those still on their way
+    // belong to the files attached when they were posted.
+    flush();
     {
         std::lock_guard lock(mutex_);
         sinks_.push_back(std::move(sink));

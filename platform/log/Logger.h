@@ -36,7 +36,8 @@ public:
     // The line `prefix` + `text`, put together only in the queue: a busy
     // poster makes no text of its own per line.
     void post(Level level, QStringView prefix, const QString& text);
-    // Lines posted while no writer was attached go to the first writer.
+    // Lines posted while no writer was attached go to the first writer; a
+    // later writer gets the lines posted after it was attached.
     void addFileWriter(const FileWriter& writer);
     // Waits until every line posted so far has been written and flushed to
     // the files. Without it lines still reach them within a fraction of a

@@ -60,6 +60,8 @@ TEST(Logger, HeldLinesReachFirstWriterThenEveryWriterGetsNewLines) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("stale line\n");
     old.close();
+    // A line still on its way when the second writer attaches stays the first file's.
+    log.post(Level::Message, QStringLiteral("before second writer"));
     log.addFileWriter({second, false, false, 0});
 
     // Lines from several threads all arrive, none torn.
@@ -71,7 +73,7 @@ TEST(Logger, HeldLinesReachFirstWriterThenEveryWriterGetsNewLines) {
     for (auto& t : threads) t.join();
     log.flush();
 
-    EXPECT_EQ(linesOf(first).size(), 3 + 1000);
+    EXPECT_EQ(linesOf(first).size(), 4 + 1000);
     const QStringList secondLines = linesOf(second);
     ASSERT_EQ(secondLines.size(), 1000);
     for (const QString& l : secondLines) EXPECT_TRUE(stamp.match(l).hasMatch()) << l.toStdString();
