@@ -4,6 +4,7 @@
 #include "report/engine/TfrxReport.h"
 #include "report/engine/dialog/DialogForm.h"
 #include "report/engine/dialog/TfrxDialogControl.h"
+#include "report/engine/prepare/TfrxEngine.h"
 #include "report/engine/script/ScriptEngine.h"
 
 TfrxDialogPage::TfrxDialogPage(QObject* owner) : TfrxPage(owner), Color(QColor::fromRgb(0xF0F0F0)) {
@@ -24,6 +25,12 @@ bool TfrxDialogPage::HasControls() const { return !Objects().isEmpty(); }
 int TfrxDialogPage::ShowModal() {
     if (FForm) throw jx::Exception(QStringLiteral("对话框 %1 已经打开").arg(Name()));
     FModalResult = frxdlg::mrNone;
+    // A program that answers the report's dialog pages answers those the
+    // script shows itself too: nobody may be there to close a form.
+    if (TfrxReport* report = Report(); report && report->Engine().OnRunDialog) {
+        report->Engine().OnRunDialog(*this);
+        return FModalResult;
+    }
     jx::engine::DialogForm form(*this);
     FForm = &form;
     struct Forget {

@@ -291,5 +291,22 @@ TEST_F(DialogPages, TheEngineCanAnswerThePagesInPlaceOfTheUser) {
     EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("一/1")});
 }
 
+// Such a program also answers a page the script shows itself: no form comes
+// up that nobody would close.
+TEST_F(DialogPages, TheEngineAlsoAnswersAPageTheScriptShows) {
+    report.LoadFromFile(fixture(QStringLiteral("steps.fr3")));
+    report.ScriptText.replace(QStringLiteral("begin\r\nend."),
+                              QStringLiteral("begin\r\n  if DialogPage2.ShowModal() = mrOk then StepEdit.Text := '三';\r\nend."));
+    QStringList asked;
+    report.Engine().OnRunDialog = [&](TfrxDialogPage& page) {
+        asked << page.Name();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        page.SetModalResult(frxdlg::mrOk);
+    };
+    ASSERT_TRUE(report.PrepareReport());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("DialogPage2"), QStringLiteral("DialogPage1"), QStringLiteral("DialogPage4")}));
+    EXPECT_EQ(textsOf(report, QStringLiteral("StepMemo")), QStringList{QStringLiteral("三/1")});
+}
+
 } // namespace
 } // namespace jx::test
