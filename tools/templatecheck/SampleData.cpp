@@ -4,6 +4,7 @@
 #include "report/engine/TfrxDataBand.h"
 #include "report/engine/TfrxMemoView.h"
 #include "report/engine/TfrxReport.h"
+#include "report/engine/crosstab/TfrxCrossView.h"
 #include "report/engine/data/TFDMemTable.h"
 #include "report/engine/data/TWideStringField.h"
 #include "report/engine/data/TField.h"
@@ -46,6 +47,10 @@ std::vector<SampleData::Use> SampleData::UsesOf(const TfrxReport& report) {
     for (const TfrxComponent* c : report.AllObjects()) {
         if (const auto* band = qobject_cast<const TfrxDataBand*>(c)) addUse(uses, band->DataSetName());
         if (const auto* view = qobject_cast<const TfrxView*>(c)) addUse(uses, view->DataSetName(), view->DataField);
+        // A cross table reads its keys and cells from fields of its data set.
+        if (const auto* cross = qobject_cast<const TfrxDBCrossView*>(c))
+            for (const QStringList* fields : {&cross->RowFields, &cross->ColumnFields, &cross->CellFields})
+                for (const QString& field : *fields) addUse(uses, cross->DataSetName(), field.trimmed());
         if (const auto* memo = qobject_cast<const TfrxCustomMemoView*>(c)) scan(memo->Text());
     }
     return uses;

@@ -3,6 +3,7 @@
 // the memos of its parts.
 #include "report/engine/crosstab/TfrxCrossView.h"
 #include "tests/report/template/Fr3Support.h"
+#include "tools/templatecheck/TemplateCheck.h"
 
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -56,6 +57,15 @@ TEST_P(CrossTemplateAttributes, LoadAndSaveKeepEveryAttributeOfTheTable) {
     const Attributes before = AttributesOf(original, QStringLiteral("DBCross1"));
     ASSERT_FALSE(before.isEmpty());
     EXPECT_EQ(AttributesOf(SaveFr3(report), QStringLiteral("DBCross1")), before);
+}
+
+// The check program makes sample records with the fields the table reads.
+TEST_P(CrossTemplateAttributes, TheCheckProgramFindsTheTemplateLoadedEqualAndPrintable) {
+    templatecheck::CheckOptions options;
+    options.rows = 4;
+    const templatecheck::CheckResult r = templatecheck::CheckTemplate(Fr3Path(QString::fromUtf8(GetParam())), options);
+    EXPECT_TRUE(r.loaded && r.roundTripEqual && r.error.isEmpty()) << templatecheck::ResultLine(r).toStdString();
+    EXPECT_GE(r.pages, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, CrossTemplateAttributes, ::testing::Values("sales-cross.fr3", "duty-cross.fr3"),
