@@ -1,5 +1,7 @@
 #include "report/engine/dialog/EditMask.h"
 
+#include "report/engine/script/MaskText.h"
+
 namespace jx::engine {
 
 namespace {
@@ -15,11 +17,11 @@ QString literalForQt(QChar c) { return specialToQt(c) ? QStringLiteral("\\") + c
 
 EditMask ParseEditMask(const QString& text) {
     EditMask mask;
-    const QStringList fields = text.split(QLatin1Char(';'));
-    const QString pattern = fields.value(0);
+    const script::EditMaskParts parts = script::splitEditMask(text);
+    const QString& pattern = parts.text;
     if (pattern.isEmpty()) return mask;
-    if (fields.size() > 1 && !fields[1].isEmpty()) mask.saveLiterals = fields[1].at(0) != QLatin1Char('0');
-    if (fields.size() > 2 && !fields[2].isEmpty()) mask.blank = fields[2].at(0);
+    mask.saveLiterals = parts.valueHoldsLiterals;
+    mask.blank = parts.blank;
 
     QString qt;
     const auto place = [&](const QString& qtChars, bool literal) {

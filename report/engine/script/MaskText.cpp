@@ -12,16 +12,10 @@ bool isPlace(QChar c) {
     }
 }
 
-// The mask's own text and its two settings: "text;literals;blank".
-struct Mask {
-    QString text;
-    bool valueHoldsLiterals = true;
-    QChar blank = u'_';
-};
+} // namespace
 
-Mask splitMask(const QString& mask) {
-    Mask m;
-    // The settings follow the last two unescaped ';'.
+EditMaskParts splitEditMask(const QString& mask) {
+    EditMaskParts m;
     QStringList parts;
     QString current;
     for (qsizetype i = 0; i < mask.size(); ++i) {
@@ -43,10 +37,8 @@ Mask splitMask(const QString& mask) {
     return m;
 }
 
-} // namespace
-
 QString formatMaskText(const QString& maskText, const QString& value) {
-    const Mask mask = splitMask(maskText);
+    const EditMaskParts mask = splitEditMask(maskText);
     QString out;
     qsizetype next = 0;
     int caseMode = 0; // 1 upper, -1 lower

@@ -11,6 +11,15 @@
 
 namespace jx::script {
 
+// A stored edit mask's three parts: "text;literals;blank". The settings
+// follow the last two unescaped ';'.
+struct EditMaskParts {
+    QString text;
+    bool valueHoldsLiterals = true;
+    QChar blank = u'_';
+};
+EditMaskParts splitEditMask(const QString& mask);
+
 QString formatMaskText(const QString& mask, const QString& value);
 
 } // namespace jx::script

@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"!99/99/0000;1;_", "00/00/9999;_", "12/31/____", "12/31/    "},
                       MaskCase{">LL<ll;0;*", ">AA<aa;*", "ABcd", "ABcd"},
                       MaskCase{"<>AaCc#", "!NnXx#;_", "a1-x+", "a1-x+"},
-                      MaskCase{"\\N0_X;1; ", "\\N9 \\X; ", "N7 X", "N7 X"}));
+                      MaskCase{"\\N0_X;1; ", "\\N9 \\X; ", "N7 X", "N7 X"},
+                      // An escaped ';' belongs to the mask, not to its settings.
+                      MaskCase{"\\;00;0;_", "\\;99;_", ";12", "12"}));
 
 } // namespace
 } // namespace jx::test
