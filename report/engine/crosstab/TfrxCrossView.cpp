@@ -103,14 +103,10 @@ jx::engine::CrossOptions TfrxCustomCrossView::Options() const {
 void TfrxCustomCrossView::CalcSize(const QString& procedure, int line, const QVariantList& keys, double& size) {
     TfrxReport* report = Report();
     if (!report) return;
-    FCalcIndex = line;
-    FCalcValues = keys;
-    FCalcSize = size;
-    // The script's size is a var parameter: the call goes through an
-    // expression whose third argument is this view's CalcSize, which the
-    // script writes back when the procedure returns.
-    report->Script().evaluate(QStringLiteral("%1(%2.CalcIndex, %2.CalcValues, %2.CalcSize)").arg(procedure, Name()));
-    size = FCalcSize;
+    // The size is a var parameter the script may change.
+    std::vector<jx::script::Value> args{line, jx::script::Value::fromVariant(keys), size};
+    report->Script().callUpdating(procedure, args);
+    size = args[2].toDouble();
 }
 
 jx::engine::CrossGrid TfrxCustomCrossView::LayOut(const jx::engine::TextMeasurer& measurer) {

@@ -48,11 +48,6 @@ class TfrxCustomCrossView : public TfrxView {
     Q_PROPERTY(QString OnPrintRowHeader MEMBER OnPrintRowHeader)
     Q_PROPERTY(QString OnCalcWidth MEMBER OnCalcWidth)
     Q_PROPERTY(QString OnCalcHeight MEMBER OnCalcHeight)
-    // The line a size event is asked about, for the call that passes the
-    // size to the script by reference (run time only).
-    Q_PROPERTY(int CalcIndex MEMBER FCalcIndex STORED false)
-    Q_PROPERTY(QVariantList CalcValues MEMBER FCalcValues STORED false)
-    Q_PROPERTY(double CalcSize MEMBER FCalcSize STORED false)
 public:
     explicit TfrxCustomCrossView(QObject* owner = nullptr);
     ~TfrxCustomCrossView() override;
@@ -153,9 +148,6 @@ private:
     int FCellLevels = 1;
     QByteArray FMemosDocument;
     mutable std::optional<jx::engine::CrossMemos> FMemos;
-    int FCalcIndex = 0;
-    QVariantList FCalcValues;
-    double FCalcSize = 0;
 };
 
 // Filled by the script: AddValue in the view's OnBeforePrint.

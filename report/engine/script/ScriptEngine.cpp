@@ -77,14 +77,18 @@ void ScriptEngine::runMain() {
 bool ScriptEngine::hasRoutine(const QString& name) const { return program_->findRoutine(name) != nullptr; }
 
 Value ScriptEngine::call(const QString& name, const QVector<Value>& args) {
+    std::vector<Value> values(args.begin(), args.end());
+    return callUpdating(name, values);
+}
+
+Value ScriptEngine::callUpdating(const QString& name, std::vector<Value>& values) {
     const std::shared_ptr<Program> program = program_;
     const Routine* routine = program->findRoutine(name);
     if (!routine) throw Exception(QStringLiteral("The script has no procedure or function '%1'").arg(name));
     const Signature& sig = routine->signature;
-    if (args.size() < sig.requiredCount() || args.size() > qsizetype(sig.params.size()))
+    if (qsizetype(values.size()) < sig.requiredCount() || values.size() > sig.params.size())
         throw ScriptError::at(*program->source, routine->pos,
-                              QStringLiteral("'%1' takes %2 parameters, %3 given").arg(sig.name).arg(sig.params.size()).arg(args.size()));
-    std::vector<Value> values(args.begin(), args.end());
+                              QStringLiteral("'%1' takes %2 parameters, %3 given").arg(sig.name).arg(sig.params.size()).arg(values.size()));
     RunScope scope(runtime_);
     return guarded(*program->source, routine->pos, [&] {
         if (runtime_.depth >= 500 || runtime_.stackExhausted()) throw Exception(QStringLiteral("Stack overflow: routine calls nested too deeply"));

@@ -76,6 +76,9 @@ public:
     // Calls a procedure or function of the script, e.g. an event handler with
     // its Sender. Arguments may be fewer when the rest have defaults.
     Value call(const QString& name, const QVector<Value>& args = {});
+    // The same, handing back in `args` what the routine left in its var
+    // parameters.
+    Value callUpdating(const QString& name, std::vector<Value>& args);
     Value globalValue(const QString& name) const;
 
     // A fresh compiled expression (aggregates in it are its own).
