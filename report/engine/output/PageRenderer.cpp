@@ -15,8 +15,6 @@
 namespace jx::engine {
 namespace {
 
-QPen penOf(const TfrxFrame& frame, double k) { return FramePen(frame, k); }
-
 QRectF toDevice(const QRectF& mm, double k) {
     return QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k);
 }
@@ -88,7 +86,7 @@ void drawText(QPainter& painter, const PreparedObject& o, const QRectF& r, doubl
         // the memo's bottom.
         TfrxFrame rule = o.Frame;
         rule.Style = frx::fsSolid;
-        QPen pen = penOf(rule, k);
+        QPen pen = FramePen(rule, k);
         pen.setWidthF(qMax(pen.widthF(), 0.1 * k));
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
@@ -175,7 +173,7 @@ void drawShape(QPainter& painter, const PreparedObject& o, const QRectF& r, doub
         const QPainterPath outline = shapeOutline(o, r, k);
         if (!outline.isEmpty()) PaintAreaFill(painter, outline, *o.AreaFill, k);
     }
-    painter.setPen(penOf(o.Frame, k));
+    painter.setPen(FramePen(o.Frame, k));
     painter.setBrush(o.Fill.isValid() && !o.AreaFill ? QBrush(o.Fill) : QBrush(Qt::NoBrush));
     switch (o.Shape) {
     case frx::skRectangle: painter.drawRect(r); break;
@@ -216,7 +214,7 @@ void DrawPreparedPage(QPainter& painter, const PreparedPage& page, double k, Ren
             drawFrame(painter, o, r, k);
             break;
         case PreparedKind::Line:
-            painter.setPen(penOf(o.Frame, k));
+            painter.setPen(FramePen(o.Frame, k));
             painter.drawLine(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height()));
             if (o.Drawing) {
                 painter.save();
