@@ -213,6 +213,13 @@ TEST_F(TrayWindow, StopThenStartListensOnTheSamePortAgain) {
 TEST_F(TrayWindow, StartRefusesPortsThatAreNoPortOrTaken) {
     writeFreePortIni();
     auto window = create();
+    // Another test may take the chosen port before the window listens on it:
+    // the refusals below start from a served, then stopped window.
+    for (int tries = 0; tries < 5 && !window->requests().isActive(); ++tries) {
+        writeFreePortIni();
+        window = create();
+    }
+    ASSERT_TRUE(window->requests().isActive());
     window->btnOpen()->click();  // stop
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
